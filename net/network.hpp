@@ -1,0 +1,23 @@
+#pragma once
+// What the frame loop asks of the network layer: start, stop, the loss-of-contact check, and the
+// user's actions that become messages. Every send goes on the one shared socket.
+#include <string>
+
+namespace rz {
+
+// Resolves the server, binds the socket, starts the packet thread then the control thread.
+void startNetwork();
+// Sets the quit flag and joins the packet thread, then the control thread.
+void stopNetwork();
+// Once per frame: contact clock over 5 s clears the link (identified, state 0, active lobby, lobby list).
+void checkLossOfContact();
+
+void sendLobbyListRequest();
+void sendJoinLobby(const std::string& lobbyName);
+void sendLeaveLobby();
+void sendRosterRequest();
+void sendReady(bool ready);
+void sendChat(const std::string& text);
+void sendQueueJoin(int queueType);
+
+} // namespace rz

@@ -1,0 +1,11 @@
+#include "online/user.hpp"
+
+namespace rz {
+
+User& localUser()
+{
+    static User user;
+    return user;
+}
+
+} // namespace rz

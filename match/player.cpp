@@ -1,0 +1,46 @@
+#include "match/player.hpp"
+
+#include "match/match_guard.hpp"
+
+namespace rz {
+
+std::mutex& matchMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+bool Player::effectActive(std::uint32_t key) const
+{
+    const auto found = effects.find(key);
+    return found != effects.end() && found->second > 0;
+}
+
+const std::array<sf::Color, TeamCount> teamColors = {
+    sf::Color(0, 0, 0, 255),
+    sf::Color(255, 255, 0, 255),
+    sf::Color(0, 80, 255, 255),
+    sf::Color(255, 0, 0, 255),
+    sf::Color(80, 255, 0, 255),
+};
+
+std::string teamName(std::int32_t team)
+{
+    switch (team) {
+    case 0: return "Fireball";
+    case 1: return "Yellow";
+    case 2: return "Blue";
+    case 3: return "Red";
+    case 4: return "Green";
+    default: return "Unassigned";
+    }
+}
+
+const sf::Color* teamColor(std::int32_t team)
+{
+    if (team < 0 || team >= TeamCount)
+        return nullptr;
+    return &teamColors[static_cast<std::size_t>(team)];
+}
+
+} // namespace rz

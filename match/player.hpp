@@ -1,0 +1,55 @@
+#pragma once
+// One participant of a lobby and its match, the team table and the effect keys.
+#include "match/unique_vector.hpp"
+#include "online/user.hpp"
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace rz {
+
+enum EffectKey : std::uint32_t {
+    EffectFlagZero = 0,     // modifies the invulnerability glow
+    EffectInvulnerable = 1,
+    EffectBoost = 2,
+    EffectCloak = 3,
+    EffectShield = 7,
+};
+
+// Fields from `ready` on change while the record is shared: touch them under matchMutex().
+struct Player {
+    std::string name;
+    std::uint32_t id = 0;
+    std::shared_ptr<User> user;
+    bool ready = false;
+    sf::Vector2f position;
+    std::uint64_t lastSequence = 0; // the whole wire sequence: a narrower field would accept stale moves after a wrap
+    std::int32_t radius = 5;
+    std::int32_t team = -1;
+    std::int32_t lives = 1;
+    std::map<std::uint32_t, std::int32_t> effects;
+    bool docked = false;
+    std::int32_t dockProgress = 0;
+
+    bool effectActive(std::uint32_t key) const;
+    bool isFireball() const { return team == 0; }
+    bool isGearlet() const { return team >= 1 && team <= 4; }
+};
+
+using PlayerList = unique_vector<Player>;
+
+// "Fireball", "Yellow", "Blue", "Red", "Green"; any other number is "Unassigned".
+std::string teamName(std::int32_t team);
+
+constexpr int TeamCount = 5;
+extern const std::array<sf::Color, TeamCount> teamColors;
+// The team's colour, or nullptr outside 0..4 (team is any 32-bit value the server sends; -1 by default).
+const sf::Color* teamColor(std::int32_t team);
+
+} // namespace rz

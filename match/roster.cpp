@@ -1,0 +1,43 @@
+#include "match/roster.hpp"
+
+#include <atomic>
+
+namespace rz {
+
+namespace {
+RosterPointer& rosterSlot()
+{
+    static RosterPointer roster = std::make_shared<PlayerList>();
+    return roster;
+}
+}
+
+RosterPointer currentRoster()
+{
+    return std::atomic_load(&rosterSlot());
+}
+
+void publishRoster(RosterPointer roster)
+{
+    if (!roster)
+        roster = std::make_shared<PlayerList>();
+    std::atomic_store(&rosterSlot(), std::move(roster));
+}
+
+Player* findPlayerIn(PlayerList& players, const std::string& name)
+{
+    for (Player& player : players)
+        if (player.user && player.user->username == name)
+            return &player;
+    return nullptr;
+}
+
+FoundPlayer findPlayer(const std::string& name)
+{
+    FoundPlayer found;
+    found.roster = currentRoster();
+    found.player = findPlayerIn(*found.roster, name);
+    return found;
+}
+
+} // namespace rz

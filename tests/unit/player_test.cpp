@@ -1,0 +1,109 @@
+#include "match/roster.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+rz::Player named(const std::string& name, const std::string& userName)
+{
+    rz::Player player;
+    player.name = name;
+    if (!userName.empty()) {
+        player.user = std::make_shared<rz::User>();
+        player.user->username = userName;
+    }
+    return player;
+}
+
+TEST(Player, DefaultsOfANewRecord)
+{
+    const rz::Player player;
+    EXPECT_EQ(player.radius, 5);
+    EXPECT_EQ(player.team, -1);
+    EXPECT_EQ(player.lives, 1);
+    EXPECT_EQ(player.lastSequence, 0u);
+    EXPECT_FALSE(player.docked);
+    EXPECT_TRUE(player.effects.empty());
+    EXPECT_FALSE(player.effectActive(rz::EffectCloak));
+}
+
+TEST(Player, UniqueVectorKeepsTheFirstOfEachName)
+{
+    rz::PlayerList list;
+    EXPECT_TRUE(list.add(named("ann", "ann")));
+    EXPECT_TRUE(list.add(named("bob", "bob")));
+    rz::Player second = named("ann", "ann");
+    second.ready = true;
+    EXPECT_FALSE(list.add(second));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "ann");
+    EXPECT_FALSE(list[0].ready);
+    EXPECT_EQ(list[1].name, "bob");
+}
+
+TEST(Player, TeamNamesAndColours)
+{
+    const std::pair<int, const char*> names[] = {
+        {0, "Fireball"}, {1, "Yellow"}, {2, "Blue"}, {3, "Red"}, {4, "Green"}, {-1, "Unassigned"}, {5, "Unassigned"}, {7, "Unassigned"},
+    };
+    for (const auto& [team, name] : names)
+        EXPECT_EQ(rz::teamName(team), name) << team;
+    ASSERT_NE(rz::teamColor(2), nullptr);
+    EXPECT_EQ(*rz::teamColor(2), sf::Color(0, 80, 255));
+    EXPECT_EQ(rz::teamColor(-1), nullptr);
+    EXPECT_EQ(rz::teamColor(5), nullptr);
+    EXPECT_EQ(rz::teamColor(2147483647), nullptr);
+}
+
+TEST(Player, EffectsAboveZeroAreActive)
+{
+    rz::Player player;
+    player.effects[rz::EffectBoost] = 1;
+    player.effects[rz::EffectShield] = 0;
+    player.effects[rz::EffectCloak] = -3;
+    EXPECT_TRUE(player.effectActive(rz::EffectBoost));
+    EXPECT_FALSE(player.effectActive(rz::EffectShield));
+    EXPECT_FALSE(player.effectActive(rz::EffectCloak));
+}
+
+TEST(Roster, FindPlayerMatchesTheUserRecordName)
+{
+    auto list = std::make_shared<rz::PlayerList>();
+    list->add(named("no-user", ""));
+    list->add(named("alias", "carol"));
+    rz::publishRoster(list);
+
+    EXPECT_FALSE(rz::findPlayer("no-user"));
+    EXPECT_FALSE(rz::findPlayer("alias"));
+    EXPECT_FALSE(rz::findPlayer("caro"));
+    const rz::FoundPlayer found = rz::findPlayer("carol");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->name, "alias");
+}
+
+TEST(Roster, AFoundRecordOutlivesAReplacement)
+{
+    auto first = std::make_shared<rz::PlayerList>();
+    first->add(named("dave", "dave"));
+    rz::publishRoster(first);
+    first.reset();
+
+    const rz::FoundPlayer held = rz::findPlayer("dave");
+    ASSERT_TRUE(held);
+    std::thread replacer([] { rz::publishRoster(std::make_shared<rz::PlayerList>()); });
+    replacer.join();
+    EXPECT_EQ(held->name, "dave"); // still valid: the found record keeps its list alive
+    EXPECT_FALSE(rz::findPlayer("dave"));
+    EXPECT_TRUE(rz::currentRoster()->empty());
+}
+
+TEST(Roster, PublishingNullGivesAnEmptyList)
+{
+    rz::publishRoster(nullptr);
+    ASSERT_NE(rz::currentRoster(), nullptr);
+    EXPECT_TRUE(rz::currentRoster()->empty());
+}
+
+} // namespace

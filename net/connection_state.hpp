@@ -1,9 +1,14 @@
 #pragma once
 // State of the link to the game server: lives until loss of contact (the socket for the whole run).
+#include "net/ping_average.hpp"
+#include "net/shared_clock.hpp"
+
 #include <atomic>
 #include <cstdint>
 
 namespace rz {
+
+constexpr double LossOfContactSeconds = 5.0;
 
 struct ConnectionState {
     std::atomic<bool> quit{false};         // frame loop sets it once at shutdown; both network threads poll it
@@ -11,6 +16,17 @@ struct ConnectionState {
     std::atomic<std::int32_t> clientState{0}; // 0 menu, 1 joining, 2 in a lobby, 4 statistics
     std::atomic<float> pingMean{0.0f};     // packet thread writes, overlay reads
     std::atomic<std::int32_t> lastLatency{0};
+    std::atomic<std::uint16_t> localPort{0}; // written at bind, before the threads start
+
+    // Since the last sign of the server (valid Pong, JoinLobby). Packet thread restarts, frame loop reads.
+    SharedClock contactClock;
+    // Since the last Ping sent or valid Pong received: the latency of the next Pong. Packet thread only.
+    SharedClock pingClock;
+    PingAverage pingSamples; // packet thread only
+
+    // Set while the packet thread is inside a handler: a handler blocked on a web lookup is not
+    // silence from the server, so loss of contact waits for it.
+    std::atomic<bool> dispatchRunning{false};
 };
 
 ConnectionState& connection();

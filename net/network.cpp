@@ -1,8 +1,14 @@
 #include "net/network.hpp"
 
 #include "net/connection_state.hpp"
+#include "net/control_thread.hpp"
+#include "net/lobby_state.hpp"
+#include "net/packet_thread.hpp"
+#include "net/server_link.hpp"
+#include "resources/runtime_config.hpp"
 
-// Skeleton: the packet and control threads, the socket and the sends come with the networking work.
+#include <thread>
+
 namespace rz {
 
 ConnectionState& connection()
@@ -11,16 +17,65 @@ ConnectionState& connection()
     return state;
 }
 
-void startNetwork() {}
-void stopNetwork() { connection().quit.store(true); }
-void checkLossOfContact() {}
+namespace {
+// Started and joined by the frame loop only.
+std::thread packetWorker;
+std::thread controlWorker;
+}
 
-void sendLobbyListRequest() {}
-void sendJoinLobby(const std::string&) {}
-void sendLeaveLobby() {}
-void sendRosterRequest() {}
-void sendReady(bool) {}
-void sendChat(const std::string&) {}
-void sendQueueJoin(int) {}
+void startNetwork()
+{
+    if (packetWorker.joinable() || controlWorker.joinable())
+        return;
+    openServerLink(configuredServerHost());
+    packetWorker = std::thread(packetThread);
+    controlWorker = std::thread(controlThread);
+}
+
+void stopNetwork()
+{
+    connection().quit.store(true);
+    if (packetWorker.joinable())
+        packetWorker.join();
+    if (controlWorker.joinable())
+        controlWorker.join();
+}
+
+void checkLossOfContact()
+{
+    ConnectionState& link = connection();
+    if (link.dispatchRunning.load())
+        return;
+    if (link.contactClock.elapsedSeconds() <= LossOfContactSeconds)
+        return;
+    link.identified.store(false);
+    link.clientState.store(0);
+    lobbyState().activeLobbyId.clear();
+    LobbyListAccess access(FrameLoopLockPollMilliseconds);
+    access.list().clear();
+}
+
+void sendLobbyListRequest() { sendToServer(wire::lobbyListRequest()); }
+void sendJoinLobby(const std::string& lobbyName) { sendToServer(wire::joinLobbyRequest(lobbyName)); }
+void sendLeaveLobby() { sendToServer(wire::leaveLobbyRequest()); }
+void sendRosterRequest() { sendToServer(wire::rosterRequest()); }
+void sendReady(bool ready) { sendToServer(wire::readyRequest(ready)); }
+void sendChat(const std::string& text) { sendToServer(wire::chatMessage(text)); }
+void sendQueueJoin(int queueType) { sendToServer(wire::queueJoinRequest(queueType)); }
+
+void resetNetworkState()
+{
+    ConnectionState& link = connection();
+    link.quit.store(false);
+    link.identified.store(false);
+    link.clientState.store(0);
+    link.pingMean.store(0.0f);
+    link.lastLatency.store(0);
+    link.contactClock.restart();
+    link.pingClock.restart();
+    link.pingSamples = PingAverage();
+    link.dispatchRunning.store(false);
+    resetLobbyState();
+}
 
 } // namespace rz

@@ -5,11 +5,13 @@
 
 namespace rz {
 
-// Resolves the server, binds the socket, starts the packet thread then the control thread.
+// Resolves the server (configuredServerHost(), port 36810), binds the socket on the calling thread, then
+// starts the packet thread and the control thread. Does nothing while they already run.
 void startNetwork();
 // Sets the quit flag and joins the packet thread, then the control thread.
 void stopNetwork();
 // Once per frame: contact clock over 5 s clears the link (identified, state 0, active lobby, lobby list).
+// Not while a handler runs: time spent in a handler is not silence from the server.
 void checkLossOfContact();
 
 void sendLobbyListRequest();
@@ -19,5 +21,8 @@ void sendRosterRequest();
 void sendReady(bool ready);
 void sendChat(const std::string& text);
 void sendQueueJoin(int queueType);
+
+// Tests only: the connection and lobby state back to how the program starts. Threads must be stopped.
+void resetNetworkState();
 
 } // namespace rz

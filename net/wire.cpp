@@ -1,5 +1,8 @@
 #include "net/wire.hpp"
 
+#include <algorithm>
+#include <utility>
+
 namespace rz::wire {
 
 Writer& Writer::u8(std::uint8_t value)
@@ -105,5 +108,206 @@ bool Reader::canHold(std::size_t count, std::size_t minimumEntrySize) const
         return true;
     return count <= (size - position) / minimumEntrySize;
 }
+
+const char* opcodeName(std::uint32_t opcode)
+{
+    switch (opcode) {
+    case Ping: return "Ping";
+    case Pong: return "Pong";
+    case Identify: return "Identify";
+    case Goodbye: return "Goodbye";
+    case Chat: return "Chat";
+    case LobbyList: return "LobbyList";
+    case LobbyIgnored: return "4097";
+    case JoinLobby: return "JoinLobby";
+    case LeaveLobby: return "LeaveLobby";
+    case Roster: return "Roster";
+    case MatchUpdate: return "MatchUpdate";
+    case Ready: return "Ready";
+    case PlayerMove: return "PlayerMove";
+    case MatchEvent: return "MatchEvent";
+    case PlayerStats: return "PlayerStats";
+    case QueueJoin: return "QueueJoin";
+    case QueueLeave: return "QueueLeave";
+    }
+    return "?";
+}
+
+Writer message(Opcode opcode)
+{
+    Writer writer;
+    writer.opcode(opcode);
+    return writer;
+}
+
+namespace {
+
+// Reads `count` entries of at least `minimumEntrySize` bytes each. Reserves no more than the bytes left
+// could hold, and stops at the first entry the datagram cannot finish.
+template <typename Entry, typename ReadEntry>
+std::vector<Entry> readEntries(Reader& reader, std::size_t count, std::size_t minimumEntrySize, ReadEntry readEntry)
+{
+    std::vector<Entry> entries;
+    entries.reserve(std::min(count, reader.remaining() / minimumEntrySize));
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry entry = readEntry();
+        if (reader.failedRead())
+            break;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+constexpr std::size_t StringMinimum = 4;
+
+} // namespace
+
+std::vector<LobbyEntry> readLobbyList(Reader& reader)
+{
+    const std::uint16_t count = reader.u16();
+    return readEntries<LobbyEntry>(reader, count, StringMinimum + 2 + 1, [&] {
+        LobbyEntry entry;
+        entry.name = reader.string();
+        entry.players = reader.u16();
+        entry.open = reader.boolean();
+        return entry;
+    });
+}
+
+void writeLobbyList(Writer& writer, const std::vector<LobbyEntry>& entries)
+{
+    writer.u16(static_cast<std::uint16_t>(entries.size()));
+    for (const LobbyEntry& entry : entries)
+        writer.string(entry.name).u16(static_cast<std::uint16_t>(entry.players)).boolean(entry.open);
+}
+
+RosterBody readRoster(Reader& reader)
+{
+    RosterBody roster;
+    roster.lobbyId = reader.string();
+    const std::uint16_t count = reader.u16();
+    roster.entries = readEntries<RosterEntry>(reader, count, StringMinimum + 2 + 1, [&] {
+        RosterEntry entry;
+        entry.name = reader.string();
+        entry.userId = reader.u16();
+        entry.ready = reader.boolean();
+        return entry;
+    });
+    return roster;
+}
+
+void writeRoster(Writer& writer, const RosterBody& roster)
+{
+    writer.string(roster.lobbyId).u16(static_cast<std::uint16_t>(roster.entries.size()));
+    for (const RosterEntry& entry : roster.entries)
+        writer.string(entry.name).u16(entry.userId).boolean(entry.ready);
+}
+
+ReadyBody readReady(Reader& reader)
+{
+    ReadyBody ready;
+    ready.lobbyId = reader.string();
+    const std::uint8_t count = reader.u8();
+    ready.entries = readEntries<ReadyEntry>(reader, count, StringMinimum + 1, [&] {
+        ReadyEntry entry;
+        entry.name = reader.string();
+        entry.ready = reader.boolean();
+        return entry;
+    });
+    return ready;
+}
+
+void writeReady(Writer& writer, const ReadyBody& ready)
+{
+    writer.string(ready.lobbyId).u8(static_cast<std::uint8_t>(ready.entries.size()));
+    for (const ReadyEntry& entry : ready.entries)
+        writer.string(entry.name).boolean(entry.ready);
+}
+
+ChatLine readChat(Reader& reader)
+{
+    ChatLine line;
+    line.sender = reader.string();
+    line.text = reader.string();
+    return line;
+}
+
+void writeChat(Writer& writer, const ChatLine& line)
+{
+    writer.string(line.sender).string(line.text);
+}
+
+PlayerMoveHeader readPlayerMoveHeader(Reader& reader)
+{
+    PlayerMoveHeader header;
+    header.lobbyId = reader.string();
+    header.name = reader.string();
+    return header;
+}
+
+PlayerMoveState readPlayerMoveState(Reader& reader)
+{
+    PlayerMoveState state;
+    state.sequence = reader.u64();
+    state.x = reader.i32();
+    state.y = reader.i32();
+    state.radius = reader.u8();
+    state.lives = reader.u8();
+    const std::uint16_t count = reader.u16();
+    state.effects = readEntries<EffectEntry>(reader, count, 2 + 4, [&] {
+        EffectEntry entry;
+        entry.key = reader.u16();
+        entry.value = reader.u32();
+        return entry;
+    });
+    state.docked = reader.boolean();
+    state.dockProgress = reader.u8();
+    return state;
+}
+
+void writePlayerMove(Writer& writer, const PlayerMoveHeader& header, const PlayerMoveState& state)
+{
+    writer.string(header.lobbyId).string(header.name);
+    writer.u64(state.sequence).i32(state.x).i32(state.y).u8(state.radius).u8(state.lives);
+    writer.u16(static_cast<std::uint16_t>(state.effects.size()));
+    for (const EffectEntry& entry : state.effects)
+        writer.u16(entry.key).u32(entry.value);
+    writer.boolean(state.docked).u8(state.dockProgress);
+}
+
+MatchEventHeader readMatchEventHeader(Reader& reader)
+{
+    MatchEventHeader header;
+    header.lobbyId = reader.string();
+    header.kind = reader.u32();
+    return header;
+}
+
+MatchEventPoint readMatchEventPoint(Reader& reader)
+{
+    MatchEventPoint point;
+    point.name = reader.string();
+    point.x = reader.i16();
+    point.y = reader.i16();
+    return point;
+}
+
+void writeMatchEventPoint(Writer& writer, const MatchEventPoint& point)
+{
+    writer.string(point.name).i16(point.x).i16(point.y);
+}
+
+Writer pingMessage() { return message(Ping); }
+Writer pongMessage() { return message(Pong); }
+Writer identifyMessage(const std::string& token) { return std::move(message(Identify).string(token)); }
+Writer goodbyeMessage() { return message(Goodbye); }
+Writer chatMessage(const std::string& text) { return std::move(message(Chat).string(text)); }
+Writer lobbyListRequest() { return message(LobbyList); }
+Writer joinLobbyRequest(const std::string& lobbyName) { return std::move(message(JoinLobby).string(lobbyName)); }
+Writer leaveLobbyRequest() { return message(LeaveLobby); }
+Writer rosterRequest() { return std::move(message(Roster).string(RosterRequestText)); }
+Writer readyRequest(bool ready) { return std::move(message(Ready).boolean(ready)); }
+Writer playerMoveRequest(std::int8_t x, std::int8_t y) { return std::move(message(PlayerMove).i8(x).i8(y)); }
+Writer queueJoinRequest(std::int32_t queueType) { return std::move(message(QueueJoin).i32(queueType)); }
 
 } // namespace rz::wire

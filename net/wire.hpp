@@ -76,6 +76,9 @@ public:
     bool failedRead() const { return failed; }
     std::size_t remaining() const { return failed ? 0 : size - position; }
     bool atEnd() const { return remaining() == 0; }
+    // Loop condition of "read until the end of the datagram": false at the end and after the first failed
+    // read, so stray trailing bytes cannot keep a keyed stream spinning.
+    bool hasMore() const { return remaining() > 0; }
     // True when `count` entries of at least `minimumEntrySize` bytes each could still be held.
     bool canHold(std::size_t count, std::size_t minimumEntrySize) const;
 
@@ -87,5 +90,127 @@ private:
     std::size_t position = 0;
     bool failed = false;
 };
+
+// Name of an opcode for debug output; "?" for numbers outside the table.
+const char* opcodeName(std::uint32_t opcode);
+
+// Starts a datagram: the opcode, to be followed by the body.
+Writer message(Opcode opcode);
+
+// ---- Server-to-client bodies (after the opcode). Readers decode into plain structs and never allocate
+// for more entries than the bytes left could hold; an entry cut short by the end of the datagram is
+// dropped, and so is everything after it.
+
+struct LobbyEntry {
+    std::string name;
+    std::uint32_t players = 0; // u16 on the wire
+    bool open = false;
+    bool operator==(const LobbyEntry& other) const
+    {
+        return name == other.name && players == other.players && open == other.open;
+    }
+};
+// u16 count, then count x (string name, u16 players, bool open)
+std::vector<LobbyEntry> readLobbyList(Reader& reader);
+void writeLobbyList(Writer& writer, const std::vector<LobbyEntry>& entries);
+
+struct RosterEntry {
+    std::string name;
+    std::uint16_t userId = 0;
+    bool ready = false;
+    bool operator==(const RosterEntry& other) const
+    {
+        return name == other.name && userId == other.userId && ready == other.ready;
+    }
+};
+struct RosterBody {
+    std::string lobbyId;
+    std::vector<RosterEntry> entries;
+};
+// string lobby id, u16 count, then count x (string name, u16 user id, bool ready)
+RosterBody readRoster(Reader& reader);
+void writeRoster(Writer& writer, const RosterBody& roster);
+
+struct ReadyEntry {
+    std::string name;
+    bool ready = false;
+    bool operator==(const ReadyEntry& other) const { return name == other.name && ready == other.ready; }
+};
+struct ReadyBody {
+    std::string lobbyId;
+    std::vector<ReadyEntry> entries;
+};
+// string lobby id, u8 count, then count x (string name, bool ready)
+ReadyBody readReady(Reader& reader);
+void writeReady(Writer& writer, const ReadyBody& ready);
+
+struct ChatLine {
+    std::string sender; // "$server" for the server's own lines
+    std::string text;
+};
+// string sender, string text
+ChatLine readChat(Reader& reader);
+void writeChat(Writer& writer, const ChatLine& line);
+
+// The two leading fields of a server PlayerMove; the handler checks both before reading the state.
+struct PlayerMoveHeader {
+    std::string lobbyId;
+    std::string name;
+};
+PlayerMoveHeader readPlayerMoveHeader(Reader& reader);
+
+struct EffectEntry {
+    std::uint16_t key = 0;
+    std::uint32_t value = 0;
+    bool operator==(const EffectEntry& other) const { return key == other.key && value == other.value; }
+};
+// Everything after the name: u64 sequence, i32 x, i32 y (hundredths), u8 radius, u8 lives,
+// u16 count, count x (u16 key, u32 value), bool docked, u8 dock progress.
+struct PlayerMoveState {
+    std::uint64_t sequence = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint8_t radius = 0;
+    std::uint8_t lives = 0;
+    std::vector<EffectEntry> effects;
+    bool docked = false;
+    std::uint8_t dockProgress = 0;
+};
+PlayerMoveState readPlayerMoveState(Reader& reader);
+void writePlayerMove(Writer& writer, const PlayerMoveHeader& header, const PlayerMoveState& state);
+
+// MatchEvent: string lobby id, u32 kind, then the kind's body.
+struct MatchEventHeader {
+    std::string lobbyId;
+    std::uint32_t kind = 0;
+};
+MatchEventHeader readMatchEventHeader(Reader& reader);
+// Body of kinds 2 (hit) and 4 (sparks): string name, i16 x, i16 y.
+struct MatchEventPoint {
+    std::string name;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+};
+MatchEventPoint readMatchEventPoint(Reader& reader);
+void writeMatchEventPoint(Writer& writer, const MatchEventPoint& point);
+
+// ---- Client-to-server messages, whole datagrams.
+
+Writer pingMessage();
+Writer pongMessage();
+Writer identifyMessage(const std::string& token);
+Writer goodbyeMessage();
+Writer chatMessage(const std::string& text);
+Writer lobbyListRequest();
+Writer joinLobbyRequest(const std::string& lobbyName);
+Writer leaveLobbyRequest();
+constexpr const char* RosterRequestText = "CURRENT";
+Writer rosterRequest();
+Writer readyRequest(bool ready);
+// x and y are the input direction x 100, each in -100..100.
+Writer playerMoveRequest(std::int8_t x, std::int8_t y);
+constexpr std::int32_t CasualQueue = 768;
+constexpr std::int32_t RankedQueue = 769;
+Writer queueJoinRequest(std::int32_t queueType);
 
 } // namespace rz::wire

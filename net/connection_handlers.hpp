@@ -1,0 +1,12 @@
+#pragma once
+// The messages that keep the link alive. Packet thread only.
+#include "net/wire.hpp"
+
+namespace rz {
+
+void onPing(wire::Reader& reader);
+void onPong(wire::Reader& reader);
+// After the server placed us in a lobby: ping at once and count it as a sign of the server.
+void pingAfterJoin();
+
+} // namespace rz

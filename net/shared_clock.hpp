@@ -1,0 +1,35 @@
+#pragma once
+// A stopwatch on the monotonic clock that one thread restarts and others read: the start time is one
+// atomic value, so a reader never sees half of a restart.
+#include "resources/platform.hpp"
+
+#include <atomic>
+#include <cstdint>
+
+namespace rz {
+
+class SharedClock {
+public:
+    void restart() { startNanoseconds.store(monotonicNanoseconds()); }
+    std::int64_t elapsedNanoseconds() const { return monotonicNanoseconds() - startNanoseconds.load(); }
+    std::int32_t elapsedMilliseconds() const { return static_cast<std::int32_t>(elapsedNanoseconds() / 1000000); }
+    double elapsedSeconds() const { return static_cast<double>(elapsedNanoseconds()) / 1e9; }
+
+    // Moves the start later by `nanoseconds`, never past now: time that must not count as elapsed.
+    void discount(std::int64_t nanoseconds)
+    {
+        const std::int64_t now = monotonicNanoseconds();
+        std::int64_t start = startNanoseconds.load();
+        std::int64_t later = start + nanoseconds;
+        while (!startNanoseconds.compare_exchange_weak(start, later > now ? now : later))
+            later = start + nanoseconds;
+    }
+
+    // Tests set a clock into the past to stand for a long silence.
+    void setElapsedNanoseconds(std::int64_t nanoseconds) { startNanoseconds.store(monotonicNanoseconds() - nanoseconds); }
+
+private:
+    std::atomic<std::int64_t> startNanoseconds{programStartNanoseconds()};
+};
+
+} // namespace rz

@@ -1,0 +1,9 @@
+#pragma once
+// The user's statistics from the server. Packet thread only.
+#include "net/wire.hpp"
+
+namespace rz {
+
+void onPlayerStats(wire::Reader& reader);
+
+} // namespace rz

@@ -1,0 +1,77 @@
+// The frame loop's loss-of-contact rule, without threads: the contact clock is set by hand.
+#include "net/connection_state.hpp"
+#include "net/lobby_state.hpp"
+#include "net/network.hpp"
+
+#include <gtest/gtest.h>
+
+namespace rz {
+namespace {
+
+constexpr std::int64_t Second = 1'000'000'000;
+
+class LossOfContact : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetNetworkState();
+        connection().identified.store(true);
+        connection().clientState.store(2);
+        lobbyState().currentLobbyId.set("L");
+        lobbyState().activeLobbyId.set("L");
+        LobbyListAccess access(FrameLoopLockPollMilliseconds);
+        access.list() = {{"A", 1, true}};
+    }
+    void TearDown() override { resetNetworkState(); }
+
+    static bool linkIntact()
+    {
+        return connection().identified.load() && connection().clientState.load() == 2
+            && lobbyState().activeLobbyId.equals("L") && lobbyListSnapshot().size() == 1;
+    }
+};
+
+TEST_F(LossOfContact, FiveSecondsOfSilenceIsStillContact)
+{
+    connection().contactClock.setElapsedNanoseconds(4 * Second + Second / 2);
+    checkLossOfContact();
+    EXPECT_TRUE(linkIntact());
+}
+
+TEST_F(LossOfContact, MoreThanFiveSecondsClearsTheLinkButKeepsTheCurrentLobby)
+{
+    connection().contactClock.setElapsedNanoseconds(5 * Second + Second / 10);
+    checkLossOfContact();
+    EXPECT_FALSE(connection().identified.load());
+    EXPECT_EQ(connection().clientState.load(), 0);
+    EXPECT_TRUE(lobbyState().activeLobbyId.empty());
+    EXPECT_TRUE(lobbyListSnapshot().empty());
+    EXPECT_EQ(lobbyState().currentLobbyId.get(), "L");
+}
+
+TEST_F(LossOfContact, NotWhileAHandlerIsRunning)
+{
+    connection().contactClock.setElapsedNanoseconds(8 * Second);
+    connection().dispatchRunning.store(true);
+    checkLossOfContact();
+    EXPECT_TRUE(linkIntact());
+
+    connection().dispatchRunning.store(false);
+    checkLossOfContact();
+    EXPECT_FALSE(connection().identified.load());
+}
+
+TEST(SharedClock, DiscountedTimeDoesNotCountAndNeverReachesTheFuture)
+{
+    SharedClock clock;
+    clock.setElapsedNanoseconds(6 * Second);
+    clock.discount(2 * Second);
+    EXPECT_LT(clock.elapsedSeconds(), 4.5);
+    EXPECT_GT(clock.elapsedSeconds(), 3.5);
+    clock.discount(60 * Second);
+    EXPECT_GE(clock.elapsedNanoseconds(), 0);
+    EXPECT_LT(clock.elapsedSeconds(), 0.5);
+}
+
+} // namespace
+} // namespace rz

@@ -11,12 +11,6 @@
 
 namespace rz {
 
-ConnectionState& connection()
-{
-    static ConnectionState state;
-    return state;
-}
-
 namespace {
 // Started and joined by the frame loop only.
 std::thread packetWorker;

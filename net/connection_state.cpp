@@ -1,0 +1,11 @@
+#include "net/connection_state.hpp"
+
+namespace rz {
+
+ConnectionState& connection()
+{
+    static ConnectionState state;
+    return state;
+}
+
+} // namespace rz

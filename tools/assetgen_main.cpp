@@ -1,17 +1,73 @@
-// Asset generator entry point (skeleton: writes only the placeholder texture for now).
-#include <SFML/Graphics/Image.hpp>
+// Asset generator: writes every texture, sound and music file of the client under the given root.
+// Deterministic (fixed seeds) so that every build produces the same files; jobs run on all cores.
+#include "asset_jobs.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
-#include <string>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+namespace gen {
+
+std::string texturePath(const std::string& root, const std::string& name)
+{
+    return root + "/texture/" + name + ".png";
+}
+
+std::string audioPath(const std::string& root, const std::string& relative)
+{
+    return root + "/audio/" + relative;
+}
+
+}  // namespace gen
 
 int main(int argc, char** argv)
 {
     const std::string root = argc > 1 ? argv[1] : "assets";
-    std::filesystem::create_directories(root + "/texture");
-    sf::Image checker;
-    checker.create(16, 16);
-    for (unsigned y = 0; y < 16; ++y)
-        for (unsigned x = 0; x < 16; ++x)
-            checker.setPixel(x, y, ((x / 4 + y / 4) % 2) ? sf::Color::Magenta : sf::Color::Black);
-    return checker.saveToFile(root + "/texture/_na.png") ? 0 : 1;
+    const auto started = std::chrono::steady_clock::now();
+
+    gen::JobList jobs;
+    // The slow jobs (music) go first so that the workers finish together.
+    gen::addMusicJobs(jobs);
+    gen::addSheetJobs(jobs);
+    gen::addSoundJobs(jobs);
+    gen::addEnvironmentJobs(jobs);
+    gen::addUiJobs(jobs);
+    gen::addCharacterJobs(jobs);
+    gen::addParticleJobs(jobs);
+    gen::addItemJobs(jobs);
+
+    for (const char* folder : {"texture", "audio/sound", "audio/music", "font"})
+        std::filesystem::create_directories(root + "/" + folder);
+
+    std::atomic<size_t> nextJob{0};
+    std::mutex failuresLock;
+    std::vector<std::string> failures;
+    auto worker = [&] {
+        for (size_t i = nextJob++; i < jobs.size(); i = nextJob++) {
+            if (!jobs[i].make(root)) {
+                std::lock_guard<std::mutex> lock(failuresLock);
+                failures.push_back(jobs[i].name);
+            }
+        }
+    };
+    const unsigned workers = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < workers; ++i)
+        threads.emplace_back(worker);
+    worker();
+    for (auto& t : threads)
+        t.join();
+
+    if (!failures.empty()) {
+        for (const auto& name : failures)
+            std::cerr << "rz-assetgen: could not write " << name << '\n';
+        return 1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "rz-assetgen: " << jobs.size() << " assets in " << root << " (" << seconds << " s)\n";
+    return 0;
 }

@@ -1,0 +1,130 @@
+#include "synth.hpp"
+
+#include <SFML/Audio/OutputSoundFile.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace gen {
+
+float midiToHz(float note)
+{
+    return 440.f * std::pow(2.f, (note - 69.f) / 12.f);
+}
+
+float sine(float phase)
+{
+    return std::sin(kTau * phase);
+}
+
+float saw(float phase)
+{
+    return 2.f * (phase - std::floor(phase)) - 1.f;
+}
+
+float square(float phase, float duty)
+{
+    return (phase - std::floor(phase)) < duty ? 1.f : -1.f;
+}
+
+float triangle(float phase)
+{
+    const float p = phase - std::floor(phase);
+    return p < 0.5f ? 4.f * p - 1.f : 3.f - 4.f * p;
+}
+
+float decayEnvelope(float t, float attack, float decay)
+{
+    if (t < 0)
+        return 0;
+    if (t < attack)
+        return t / attack;
+    return std::exp(-(t - attack) / decay);
+}
+
+float gateEnvelope(float t, float attack, float gateLength, float releaseTime)
+{
+    if (t < 0)
+        return 0;
+    float level = attack > 0 ? std::min(1.f, t / attack) : 1.f;
+    if (t > gateLength)
+        level *= std::max(0.f, 1.f - (t - gateLength) / releaseTime);
+    return level;
+}
+
+void StateVariableFilter::set(float cutoffHz, float resonance)
+{
+    cutoffHz = std::clamp(cutoffHz, 20.f, kSampleRate * 0.45f);
+    const float g = std::tan(kPi * cutoffHz / kSampleRate);
+    k_ = 2.f - 2.f * std::clamp(resonance, 0.f, 0.95f);
+    a1_ = 1.f / (1.f + g * (g + k_));
+    a2_ = g * a1_;
+    a3_ = g * a2_;
+}
+
+void StateVariableFilter::process(float input)
+{
+    const float v3 = input - ic2_;
+    const float v1 = a1_ * ic1_ + a2_ * v3;
+    const float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
+    ic1_ = 2.f * v1 - ic1_;
+    ic2_ = 2.f * v2 - ic2_;
+    low = v2;
+    band = v1;
+    high = input - k_ * v1 - v2;
+}
+
+OnePoleLowpass::OnePoleLowpass(float cutoffHz)
+    : a_(1.f - std::exp(-kTau * cutoffHz / kSampleRate))
+{
+}
+
+float OnePoleLowpass::process(float input)
+{
+    y_ += a_ * (input - y_);
+    return y_;
+}
+
+Samples silence(float seconds)
+{
+    return Samples(static_cast<size_t>(seconds * kSampleRate), 0.f);
+}
+
+void normalise(Samples& samples, float peakDb)
+{
+    float peak = 0;
+    for (float s : samples)
+        peak = std::max(peak, std::fabs(s));
+    if (peak <= 0)
+        return;
+    const float gain = std::pow(10.f, peakDb / 20.f) / peak;
+    for (float& s : samples)
+        s *= gain;
+}
+
+void fadeEnds(Samples& samples, float fadeIn, float fadeOut)
+{
+    const size_t in = std::min(samples.size(), static_cast<size_t>(fadeIn * kSampleRate));
+    const size_t out = std::min(samples.size(), static_cast<size_t>(fadeOut * kSampleRate));
+    for (size_t i = 0; i < in; ++i)
+        samples[i] *= static_cast<float>(i) / in;
+    for (size_t i = 0; i < out; ++i)
+        samples[samples.size() - 1 - i] *= static_cast<float>(i) / out;
+}
+
+bool writeSoundFile(const std::string& path, const Samples& interleaved, unsigned channels)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    std::vector<sf::Int16> pcm(interleaved.size());
+    for (size_t i = 0; i < interleaved.size(); ++i)
+        pcm[i] = static_cast<sf::Int16>(std::lround(std::clamp(interleaved[i], -1.f, 1.f) * 32767.f));
+    sf::OutputSoundFile file;
+    if (!file.openFromFile(path, kSampleRate, channels))
+        return false;
+    file.write(pcm.data(), pcm.size());
+    return true;
+}
+
+}  // namespace gen

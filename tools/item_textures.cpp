@@ -90,10 +90,11 @@ float glyphDistance(int id, float u, float v)
     }
     case 15:  // crown
         return polygonDistance(u, v, {{-0.55f, 0.45f}, {-0.55f, -0.35f}, {-0.27f, -0.02f}, {0.f, -0.5f}, {0.27f, -0.02f}, {0.55f, -0.35f}, {0.55f, 0.45f}});
-    default:  // magnet-like arch for the rest
-        return std::max(std::fabs(sdCircle(u, v, 0, 0.05f, 0.4f)) - 0.13f, v - 0.05f) * 0.5f +
-               std::min(std::max(std::fabs(sdCircle(u, v, 0, 0.05f, 0.4f)) - 0.13f, v - 0.05f),
-                        std::min(sdRoundedBox(u, v, -0.4f, 0.3f, 0.13f, 0.25f, 0.02f), sdRoundedBox(u, v, 0.4f, 0.3f, 0.13f, 0.25f, 0.02f))) * 0.5f;
+    default: {  // magnet: a U of a thick half ring and two legs
+        const float arc = std::max(std::fabs(sdCircle(u, v, 0, 0.05f, 0.36f)) - 0.13f, 0.05f - v);
+        const float legs = std::min(sdRoundedBox(u, v, -0.36f, -0.2f, 0.13f, 0.27f, 0.02f), sdRoundedBox(u, v, 0.36f, -0.2f, 0.13f, 0.27f, 0.02f));
+        return std::min(arc, legs);
+    }
     }
 }
 

@@ -117,21 +117,40 @@ Canvas shieldIcon()
     return c;
 }
 
-// One smoke puff: fractal noise masked by a radial falloff; each seed gives a different shape.
+// One smoke puff: a cluster of soft blobs roughened by fractal noise, lit from the top left; each seed
+// gives a different shape.
 Canvas smoke(uint32_t seed)
 {
     Canvas c(128, 128);
     Rng rng(seed);
-    const float stretch = rng.range(0.8f, 1.25f), ox = rng.range(0, 50), oy = rng.range(0, 50);
-    const float tone = rng.range(0.40f, 0.55f);
+    struct Blob {
+        float x, y, r;
+    };
+    std::vector<Blob> blobs;
+    const int count = 5 + static_cast<int>(rng.uniform() * 4);
+    for (int i = 0; i < count; ++i) {
+        const float a = rng.range(0, 6.2831853f), d = rng.range(0.f, 0.32f);
+        blobs.push_back({d * std::cos(a), d * std::sin(a), rng.range(0.26f, 0.42f)});
+    }
+    const float ox = rng.range(0, 50), oy = rng.range(0, 50);
+    const float tone = rng.range(0.42f, 0.52f);
+    auto density = [&](float u, float v) {
+        float sum = 0;
+        for (const Blob& b : blobs)
+            sum += std::exp(-((u - b.x) * (u - b.x) + (v - b.y) * (v - b.y)) / (b.r * b.r));
+        const float n = fractalNoise(u * 2.2f + ox, v * 2.2f + oy, seed, 4);
+        const float edge = 1.f - smoothstep(0.55f, 0.99f, std::hypot(u, v));
+        const float soft = (1.f - std::exp(-sum * 0.8f)) * (0.3f + 0.95f * n);
+        return smoothstep(0.12f, 0.95f, soft) * edge;
+    };
     shadePixels(c, 1, [&](float x, float y) {
-        const float u = (x / 64 - 1) * stretch, v = (y / 64 - 1) / stretch;
-        const float r = std::hypot(u, v);
-        const float n = fractalNoise(u * 2.6f + ox, v * 2.6f + oy, seed, 5);
-        const float mask = 1.f - smoothstep(0.25f, 0.95f, r + (n - 0.5f) * 0.5f);
-        const float density = clamp01((n - 0.3f) * 2.2f) * mask;
-        const float k = tone + 0.25f * density;
-        return Rgba{k, k, k * 1.03f, density * 0.9f};
+        const float u = x / 64 - 1, v = y / 64 - 1;
+        const float d = density(u, v);
+        if (d <= 0)
+            return Rgba{};
+        const float lit = clamp01(0.5f + (d - density(u - 0.06f, v - 0.06f)) * 1.5f);
+        const float k = tone * (0.75f + 0.5f * lit);
+        return Rgba{k, k, k * 1.03f, d * 0.9f};
     });
     return c;
 }

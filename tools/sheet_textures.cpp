@@ -27,15 +27,18 @@ Canvas flameSheet()
             for (int x = 0; x < kFlameW; ++x) {
                 const float u = (x + 0.5f) / kFlameW * 2 - 1;  // -1 .. 1
                 const float v = 1.f - (y + 0.5f) / kFlameH;     // 0 at the bottom, 1 at the top
-                const float rising = fractalNoise(u * 2.5f + 7, v * 3.f + (1 - t) * kScrollPeriod, 31, 4, 0, kScrollPeriod);
-                const float churn = fractalNoise3(u * 3, v * 4, t * 4, 57, 3, 4);
-                const float n = 0.6f * rising + 0.4f * churn;
-                // Lean the flame with the noise, narrower towards the top.
-                const float sway = (churn - 0.5f) * 0.5f * v;
-                const float width = 0.62f * std::pow(1.f - v, 0.7f) + 0.04f;
-                const float body = 1.f - std::fabs(u + sway) / width;
-                const float heatValue = body * 1.1f - (1.f - n) * (0.25f + 1.1f * v) + 0.15f * (1 - v);
-                const float baseFade = smoothstep(0.0f, 0.08f, v);
+                // Domain warp: the upper flame sways and splits into tongues.
+                const float warp = fractalNoise(u * 1.5f + 3, v * 2.f + (1 - t) * kScrollPeriod, 13, 3, 0, kScrollPeriod) - 0.5f;
+                const float wu = u + warp * 0.9f * v;
+                const float rising = fractalNoise(wu * 3.f + 7, v * 3.f + (1 - t) * kScrollPeriod, 31, 4, 0, kScrollPeriod);
+                const float churn = fractalNoise3(wu * 3, v * 4, t * 4, 57, 3, 4);
+                const float n = smoothstep(0.2f, 0.8f, 0.65f * rising + 0.35f * churn);
+                // A teardrop body: widest low down, narrowing to a point.
+                const float width = 0.95f * std::pow(std::sin(3.14159265f * (0.12f + 0.88f * v * 0.55f + 0.08f)), 0.8f) *
+                                    std::pow(1.f - v, 0.55f) + 0.02f;
+                const float body = 1.f - std::fabs(wu) / width;
+                const float heatValue = body * 1.15f - (1.f - n) * (0.15f + 1.5f * v) + 0.2f * (1 - v) - 0.1f;
+                const float baseFade = smoothstep(0.0f, 0.1f, v);
                 const float k = clamp01(heatValue) * baseFade;
                 if (k <= 0)
                     continue;

@@ -43,7 +43,7 @@ Canvas glass(const GlassLook& look)
 
 Canvas glassDefault()
 {
-    return glass({rgb255(150, 200, 255, 0.34f), rgb255(40, 90, 160, 0.30f), rgb255(220, 240, 255, 0.95f), 0.22f});
+    return glass({rgb255(165, 215, 255, 0.40f), rgb255(30, 95, 175, 0.38f), rgb255(220, 242, 255, 0.95f), 0.22f});
 }
 
 Canvas glassDisabled()

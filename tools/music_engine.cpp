@@ -47,11 +47,19 @@ void LoopMix::echo(float delaySeconds, float feedback, float wet)
 
 Samples LoopMix::interleaved(float peakDb) const
 {
+    // The loop repeats, so removing each channel's mean takes out any offset without a seam.
+    double meanL = 0, meanR = 0;
+    for (size_t i = 0; i < left_.size(); ++i) {
+        meanL += left_[i];
+        meanR += right_[i];
+    }
+    meanL /= static_cast<double>(left_.size());
+    meanR /= static_cast<double>(right_.size());
     Samples out(left_.size() * 2);
     for (size_t i = 0; i < left_.size(); ++i) {
         // Gentle saturation keeps the drums from dominating the normalisation.
-        out[2 * i] = std::tanh(left_[i] * 0.9f);
-        out[2 * i + 1] = std::tanh(right_[i] * 0.9f);
+        out[2 * i] = std::tanh((left_[i] - static_cast<float>(meanL)) * 0.9f);
+        out[2 * i + 1] = std::tanh((right_[i] - static_cast<float>(meanR)) * 0.9f);
     }
     normalise(out, peakDb);
     return out;

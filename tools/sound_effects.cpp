@@ -125,7 +125,7 @@ Samples get()
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = t_of(i);
         phase += (t < 0.05f ? 660.f : 990.f) / kSampleRate;
-        s[i] = lp.process(square(phase, 0.35f)) * decayEnvelope(t, 0.002f, 0.06f);
+        s[i] = lp.process(square(phase)) * decayEnvelope(t, 0.002f, 0.06f);
     }
     return s;
 }
@@ -211,8 +211,9 @@ void addSound(JobList& jobs, const std::string& relative, Samples (*make)())
 {
     jobs.push_back({relative, [relative, make](const std::string& root) {
                         Samples s = make();
-                        normalise(s, kPeakDb);
+                        removeOffset(s);
                         fadeEnds(s, 0.001f, 0.01f);
+                        normalise(s, kPeakDb);
                         return writeSoundFile(audioPath(root, relative), s, 1);
                     }});
 }

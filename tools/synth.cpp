@@ -91,6 +91,18 @@ Samples silence(float seconds)
     return Samples(static_cast<size_t>(seconds * kSampleRate), 0.f);
 }
 
+void removeOffset(Samples& samples)
+{
+    if (samples.empty())
+        return;
+    double mean = 0;
+    for (float s : samples)
+        mean += s;
+    mean /= static_cast<double>(samples.size());
+    for (float& s : samples)
+        s -= static_cast<float>(mean);
+}
+
 void normalise(Samples& samples, float peakDb)
 {
     float peak = 0;

@@ -51,6 +51,8 @@ private:
 using Samples = std::vector<float>;
 
 Samples silence(float seconds);
+// Subtracts the mean so that the waveform is centred on zero.
+void removeOffset(Samples& samples);
 // Scales so that the loudest sample sits at `peakDb` dBFS and fades both ends over `fadeSeconds`.
 void normalise(Samples& samples, float peakDb);
 void fadeEnds(Samples& samples, float fadeInSeconds, float fadeOutSeconds);

@@ -1,0 +1,40 @@
+#pragma once
+// The fixed lobbies of the practice server: their names, rules and arenas.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rz::server {
+
+constexpr std::uint32_t GameModeClassic = 512;
+constexpr std::uint32_t GameModeTreasury = 513;
+constexpr std::uint32_t QueueTypeCasual = 768;
+
+struct ArenaPoint {
+    std::int16_t x = 0; // whole units
+    std::int16_t y = 0;
+};
+
+// A grid of 20-unit cells centred on the origin; bases are indexed by team number (0 Fireball, 1..4 Gearlets).
+struct ArenaLayout {
+    std::uint8_t width = 0;
+    std::uint8_t height = 0;
+    std::vector<std::uint8_t> cells; // row-major, width x height
+    std::vector<ArenaPoint> spawnPoints;
+    std::array<ArenaPoint, 5> teamBases{};
+    std::vector<ArenaPoint> flamePoints;
+};
+
+struct LobbyDefinition {
+    std::string id;   // shown in the client's caption
+    std::string name; // what the lobby list shows and JoinLobby names
+    std::uint32_t gameMode = GameModeClassic;
+    std::uint32_t queueType = QueueTypeCasual;
+    std::vector<std::uint32_t> powerups;
+    ArenaLayout arena;
+};
+
+const std::vector<LobbyDefinition>& lobbyCatalogue();
+
+} // namespace rz::server

@@ -1,0 +1,82 @@
+#pragma once
+// Decoders for what the game server sends, for tests that look at its datagrams.
+#include "net/wire.hpp"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rz::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t opcodeOf(const Bytes& datagram); // 0xFFFFFFFF when shorter than an opcode
+
+struct LobbyListEntryView {
+    std::string name;
+    std::uint16_t players = 0;
+    bool open = false;
+};
+
+struct RosterEntryView {
+    std::string name;
+    std::uint16_t userId = 0;
+    bool ready = false;
+};
+
+struct RosterView {
+    std::string lobbyId;
+    std::vector<RosterEntryView> entries;
+};
+
+struct ChatView {
+    std::string sender;
+    std::string text;
+};
+
+struct StatsView {
+    std::uint64_t accountId = 0;
+    std::vector<std::int32_t> counters; // the eight, in message order
+};
+
+struct Point16 {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+};
+
+// The keyed match-state stream of a MatchUpdate, with the keys in the order they came.
+struct MatchUpdateView {
+    std::string lobbyId;
+    std::vector<std::int32_t> keys;
+    bool countdownFlag = false;
+    std::uint64_t timerMs = 0;
+    std::uint32_t phase = 0;
+    std::uint32_t gameMode = 0;
+    std::uint32_t queueType = 0;
+    std::vector<std::uint32_t> powerups;
+    std::uint8_t gridWidth = 0, gridHeight = 0;
+    std::vector<std::uint8_t> cells;
+    std::vector<Point16> spawnPoints;
+    std::map<std::uint8_t, Point16> teamBases;
+    std::map<std::uint8_t, Point16> flamePoints;
+    std::vector<bool> gemSlots;
+    std::vector<std::pair<std::string, std::int32_t>> teams;
+    bool complete = true; // false when a key could not be read whole or was unknown
+
+    bool has(std::int32_t key) const;
+};
+
+// Each returns nothing when the datagram is not of that kind or is cut short.
+std::optional<std::vector<LobbyListEntryView>> readLobbyList(const Bytes& datagram);
+std::optional<std::string> readJoinLobby(const Bytes& datagram);
+std::optional<RosterView> readRoster(const Bytes& datagram);
+std::optional<RosterView> readReadyList(const Bytes& datagram); // user ids stay 0
+std::optional<ChatView> readChat(const Bytes& datagram);
+std::optional<StatsView> readPlayerStats(const Bytes& datagram);
+std::optional<std::int32_t> readPong(const Bytes& datagram);
+std::optional<MatchUpdateView> readMatchUpdate(const Bytes& datagram);
+
+} // namespace rz::test

@@ -59,9 +59,9 @@ void GameLogic::receive(const Endpoint& from, const std::uint8_t* data, std::siz
     switch (opcode) {
     case wire::Goodbye: forget(from, nowMs, out, "goodbye"); break;
     case wire::LobbyList: {
-        std::vector<LobbyListEntry> entries;
+        std::vector<wire::LobbyEntry> entries;
         for (const Lobby& lobby : lobbyList)
-            entries.push_back({lobby.rules().name, static_cast<std::uint16_t>(lobby.humanCount()), lobby.open()});
+            entries.push_back({lobby.rules().name, static_cast<std::uint32_t>(lobby.humanCount()), lobby.open()});
         out.push_back({from, message::lobbyList(entries)});
         break;
     }

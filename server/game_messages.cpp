@@ -7,9 +7,7 @@ namespace rz::server::message {
 namespace {
 Bytes opcodeOnly(wire::Opcode opcode)
 {
-    wire::Writer writer;
-    writer.opcode(opcode);
-    return writer.bytes();
+    return wire::message(opcode).bytes();
 }
 
 template <typename Count>
@@ -42,45 +40,36 @@ Bytes playerStats(std::int32_t accountId, const Statistics& s)
 
 Bytes chat(const std::string& sender, const std::string& text)
 {
-    wire::Writer writer;
-    writer.opcode(wire::Chat).string(sender).string(text);
+    wire::Writer writer = wire::message(wire::Chat);
+    wire::writeChat(writer, {sender, text});
     return writer.bytes();
 }
 
-Bytes lobbyList(const std::vector<LobbyListEntry>& entries)
+Bytes lobbyList(const std::vector<wire::LobbyEntry>& entries)
 {
-    wire::Writer writer;
-    const auto count = clampedCount<std::uint16_t>(entries.size());
-    writer.opcode(wire::LobbyList).u16(count);
-    for (std::size_t i = 0; i < count; ++i)
-        writer.string(entries[i].name).u16(entries[i].players).boolean(entries[i].open);
+    wire::Writer writer = wire::message(wire::LobbyList);
+    wire::writeLobbyList(writer, entries);
     return writer.bytes();
 }
 
 Bytes joinLobby(const std::string& lobbyId)
 {
-    wire::Writer writer;
-    writer.opcode(wire::JoinLobby).string(lobbyId);
+    wire::Writer writer = wire::message(wire::JoinLobby);
+    writer.string(lobbyId);
     return writer.bytes();
 }
 
-Bytes roster(const std::string& lobbyId, const std::vector<RosterEntry>& entries)
+Bytes roster(const wire::RosterBody& roster)
 {
-    wire::Writer writer;
-    const auto count = clampedCount<std::uint16_t>(entries.size());
-    writer.opcode(wire::Roster).string(lobbyId).u16(count);
-    for (std::size_t i = 0; i < count; ++i)
-        writer.string(entries[i].name).u16(entries[i].userId).boolean(entries[i].ready);
+    wire::Writer writer = wire::message(wire::Roster);
+    wire::writeRoster(writer, roster);
     return writer.bytes();
 }
 
-Bytes readyList(const std::string& lobbyId, const std::vector<RosterEntry>& entries)
+Bytes readyList(const wire::ReadyBody& ready)
 {
-    wire::Writer writer;
-    const auto count = clampedCount<std::uint8_t>(entries.size());
-    writer.opcode(wire::Ready).string(lobbyId).u8(count);
-    for (std::size_t i = 0; i < count; ++i)
-        writer.string(entries[i].name).boolean(entries[i].ready);
+    wire::Writer writer = wire::message(wire::Ready);
+    wire::writeReady(writer, ready);
     return writer.bytes();
 }
 

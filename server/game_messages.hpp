@@ -1,5 +1,6 @@
 #pragma once
-// Server-to-client messages, built with the shared codec. Each function returns one whole datagram.
+// Server-to-client messages, built with the shared codec and its per-message writers. Each function returns
+// one whole datagram.
 #include "net/wire.hpp"
 #include "server/database.hpp"
 #include "server/lobby_catalogue.hpp"
@@ -32,18 +33,6 @@ enum class MatchPhase : std::uint32_t { Lobby = 1, Running = 2, Results = 3 };
 constexpr std::int32_t TeamUnassigned = -1;
 constexpr std::size_t GemSlotCount = 10;
 
-struct LobbyListEntry {
-    std::string name;
-    std::uint16_t players = 0;
-    bool open = false;
-};
-
-struct RosterEntry {
-    std::string name;
-    std::uint16_t userId = 0;
-    bool ready = false;
-};
-
 struct TeamAssignment {
     std::string name;
     std::int32_t team = TeamUnassigned;
@@ -55,11 +44,11 @@ Bytes ping();
 Bytes pong();
 Bytes playerStats(std::int32_t accountId, const Statistics& statistics);
 Bytes chat(const std::string& sender, const std::string& text);
-Bytes lobbyList(const std::vector<LobbyListEntry>& entries);
+Bytes lobbyList(const std::vector<wire::LobbyEntry>& entries);
 Bytes joinLobby(const std::string& lobbyId);
 Bytes leaveLobby();
-Bytes roster(const std::string& lobbyId, const std::vector<RosterEntry>& entries);
-Bytes readyList(const std::string& lobbyId, const std::vector<RosterEntry>& entries);
+Bytes roster(const wire::RosterBody& roster);
+Bytes readyList(const wire::ReadyBody& ready);
 Bytes queueJoin();
 Bytes queueLeave();
 

@@ -128,22 +128,20 @@ std::vector<Endpoint> Lobby::humanEndpoints() const
     return endpoints;
 }
 
-std::vector<RosterEntry> Lobby::rosterEntries() const
-{
-    std::vector<RosterEntry> entries;
-    for (const LobbyMember& member : seats)
-        entries.push_back({member.userName, static_cast<std::uint16_t>(member.accountId), member.ready});
-    return entries;
-}
-
 Bytes Lobby::rosterMessage() const
 {
-    return message::roster(id(), rosterEntries());
+    wire::RosterBody roster{id(), {}};
+    for (const LobbyMember& member : seats)
+        roster.entries.push_back({member.userName, static_cast<std::uint16_t>(member.accountId), member.ready});
+    return message::roster(roster);
 }
 
 Bytes Lobby::readyMessage() const
 {
-    return message::readyList(id(), rosterEntries());
+    wire::ReadyBody ready{id(), {}};
+    for (const LobbyMember& member : seats)
+        ready.entries.push_back({member.userName, member.ready});
+    return message::readyList(ready);
 }
 
 Bytes Lobby::fullStateMessage(std::int64_t nowMs) const

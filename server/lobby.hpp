@@ -60,7 +60,6 @@ public:
     Bytes fullStateMessage(std::int64_t nowMs) const;
 
 private:
-    std::vector<RosterEntry> rosterEntries() const;
 
     const LobbyDefinition* definition;
     std::vector<LobbyMember> seats;

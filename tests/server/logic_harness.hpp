@@ -150,14 +150,12 @@ public:
         return send(from, message);
     }
 
-    std::vector<server::LobbyListEntry> lobbyList(const Endpoint& from)
+    std::vector<wire::LobbyEntry> lobbyList(const Endpoint& from)
     {
-        std::vector<server::LobbyListEntry> entries;
         for (const Datagram& datagram : send(from, request(wire::LobbyList)))
             if (auto list = readLobbyList(datagram.bytes))
-                for (const auto& entry : *list)
-                    entries.push_back({entry.name, entry.players, entry.open});
-        return entries;
+                return *list;
+        return {};
     }
 
     server::GameSettings settings;
@@ -193,18 +191,18 @@ inline std::vector<MatchUpdateView> matchUpdatesTo(const Outbox& out, const Endp
     return updates;
 }
 
-inline std::vector<ChatView> chatsTo(const Outbox& out, const Endpoint& to)
+inline std::vector<wire::ChatLine> chatsTo(const Outbox& out, const Endpoint& to)
 {
-    std::vector<ChatView> lines;
+    std::vector<wire::ChatLine> lines;
     for (const Bytes& bytes : sentTo(out, to))
         if (auto line = readChat(bytes))
             lines.push_back(*line);
     return lines;
 }
 
-inline std::optional<RosterView> lastRosterTo(const Outbox& out, const Endpoint& to)
+inline std::optional<wire::RosterBody> lastRosterTo(const Outbox& out, const Endpoint& to)
 {
-    std::optional<RosterView> last;
+    std::optional<wire::RosterBody> last;
     for (const Bytes& bytes : sentTo(out, to))
         if (auto roster = readRoster(bytes))
             last = roster;

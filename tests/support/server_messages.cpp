@@ -31,17 +31,12 @@ bool MatchUpdateView::has(std::int32_t key) const
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-std::optional<std::vector<LobbyListEntryView>> readLobbyList(const Bytes& datagram)
+std::optional<std::vector<wire::LobbyEntry>> readLobbyList(const Bytes& datagram)
 {
     auto reader = bodyOf(datagram, wire::LobbyList);
     if (!reader)
         return std::nullopt;
-    std::vector<LobbyListEntryView> entries(reader->u16());
-    for (LobbyListEntryView& entry : entries) {
-        entry.name = reader->string();
-        entry.players = reader->u16();
-        entry.open = reader->boolean();
-    }
+    auto entries = wire::readLobbyList(*reader);
     if (!reader->ok())
         return std::nullopt;
     return entries;
@@ -58,52 +53,37 @@ std::optional<std::string> readJoinLobby(const Bytes& datagram)
     return id;
 }
 
-std::optional<RosterView> readRoster(const Bytes& datagram)
+std::optional<wire::RosterBody> readRoster(const Bytes& datagram)
 {
     auto reader = bodyOf(datagram, wire::Roster);
     if (!reader)
         return std::nullopt;
-    RosterView roster;
-    roster.lobbyId = reader->string();
-    roster.entries.resize(reader->u16());
-    for (RosterEntryView& entry : roster.entries) {
-        entry.name = reader->string();
-        entry.userId = reader->u16();
-        entry.ready = reader->boolean();
-    }
+    auto roster = wire::readRoster(*reader);
     if (!reader->ok())
         return std::nullopt;
     return roster;
 }
 
-std::optional<RosterView> readReadyList(const Bytes& datagram)
+std::optional<wire::ReadyBody> readReadyList(const Bytes& datagram)
 {
     auto reader = bodyOf(datagram, wire::Ready);
     if (!reader)
         return std::nullopt;
-    RosterView list;
-    list.lobbyId = reader->string();
-    list.entries.resize(reader->u8());
-    for (RosterEntryView& entry : list.entries) {
-        entry.name = reader->string();
-        entry.ready = reader->boolean();
-    }
+    auto list = wire::readReady(*reader);
     if (!reader->ok())
         return std::nullopt;
     return list;
 }
 
-std::optional<ChatView> readChat(const Bytes& datagram)
+std::optional<wire::ChatLine> readChat(const Bytes& datagram)
 {
     auto reader = bodyOf(datagram, wire::Chat);
     if (!reader)
         return std::nullopt;
-    ChatView chat;
-    chat.sender = reader->string();
-    chat.text = reader->string();
+    auto line = wire::readChat(*reader);
     if (!reader->ok())
         return std::nullopt;
-    return chat;
+    return line;
 }
 
 std::optional<StatsView> readPlayerStats(const Bytes& datagram)
@@ -141,7 +121,7 @@ std::optional<MatchUpdateView> readMatchUpdate(const Bytes& datagram)
     view.lobbyId = r.string();
     if (!r.ok())
         return std::nullopt;
-    while (r.ok() && !r.atEnd()) {
+    while (r.hasMore()) {
         const std::int32_t key = r.i32();
         view.keys.push_back(key);
         switch (key) {

@@ -1,5 +1,6 @@
 #pragma once
-// Decoders for what the game server sends, for tests that look at its datagrams.
+// Decoders for what the game server sends, for tests that look at its datagrams: whole datagrams in,
+// the codec's message structs out, nothing when a datagram is of another kind or cut short.
 #include "net/wire.hpp"
 
 #include <cstdint>
@@ -14,28 +15,6 @@ namespace rz::test {
 using Bytes = std::vector<std::uint8_t>;
 
 std::uint32_t opcodeOf(const Bytes& datagram); // 0xFFFFFFFF when shorter than an opcode
-
-struct LobbyListEntryView {
-    std::string name;
-    std::uint16_t players = 0;
-    bool open = false;
-};
-
-struct RosterEntryView {
-    std::string name;
-    std::uint16_t userId = 0;
-    bool ready = false;
-};
-
-struct RosterView {
-    std::string lobbyId;
-    std::vector<RosterEntryView> entries;
-};
-
-struct ChatView {
-    std::string sender;
-    std::string text;
-};
 
 struct StatsView {
     std::uint64_t accountId = 0;
@@ -69,12 +48,11 @@ struct MatchUpdateView {
     bool has(std::int32_t key) const;
 };
 
-// Each returns nothing when the datagram is not of that kind or is cut short.
-std::optional<std::vector<LobbyListEntryView>> readLobbyList(const Bytes& datagram);
+std::optional<std::vector<wire::LobbyEntry>> readLobbyList(const Bytes& datagram);
 std::optional<std::string> readJoinLobby(const Bytes& datagram);
-std::optional<RosterView> readRoster(const Bytes& datagram);
-std::optional<RosterView> readReadyList(const Bytes& datagram); // user ids stay 0
-std::optional<ChatView> readChat(const Bytes& datagram);
+std::optional<wire::RosterBody> readRoster(const Bytes& datagram);
+std::optional<wire::ReadyBody> readReadyList(const Bytes& datagram);
+std::optional<wire::ChatLine> readChat(const Bytes& datagram);
 std::optional<StatsView> readPlayerStats(const Bytes& datagram);
 std::optional<std::int32_t> readPong(const Bytes& datagram);
 std::optional<MatchUpdateView> readMatchUpdate(const Bytes& datagram);

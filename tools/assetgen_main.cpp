@@ -1,5 +1,6 @@
 // Asset generator: writes every texture, sound and music file of the client under the given root.
 // Deterministic (fixed seeds) so that every build produces the same files; jobs run on all cores.
+// Usage: rz-assetgen ROOT [PREFIX...]; with prefixes, only the assets whose names start with one of them.
 #include "asset_jobs.hpp"
 
 #include <algorithm>
@@ -39,6 +40,17 @@ int main(int argc, char** argv)
     gen::addCharacterJobs(jobs);
     gen::addParticleJobs(jobs);
     gen::addItemJobs(jobs);
+
+    if (argc > 2) {
+        const std::vector<std::string> prefixes(argv + 2, argv + argc);
+        jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
+                                  [&](const gen::AssetJob& job) {
+                                      return std::none_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) {
+                                          return job.name.compare(0, p.size(), p) == 0;
+                                      });
+                                  }),
+                   jobs.end());
+    }
 
     for (const char* folder : {"texture", "audio/sound", "audio/music", "font"})
         std::filesystem::create_directories(root + "/" + folder);

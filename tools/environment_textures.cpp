@@ -36,42 +36,24 @@ Canvas floorGlow()
     return c;
 }
 
-// A seamless flagstone tile: periodic Voronoi stones with thin mortar, grey and low in contrast.
+// A seamless floor slab: the arena draws one per 20 x 20 cell, so each tile is a single bevelled stone
+// with a half joint on every side; grey and low in contrast so that the red wall tint and players read.
 Canvas stoneTile()
 {
-    constexpr int kSize = 64, kCells = 3;
-    Rng rng(4242);
-    float px[kCells][kCells], py[kCells][kCells], shade[kCells][kCells];
-    for (int j = 0; j < kCells; ++j)
-        for (int i = 0; i < kCells; ++i) {
-            px[j][i] = (i + rng.range(0.2f, 0.8f)) * kSize / kCells;
-            py[j][i] = (j + rng.range(0.2f, 0.8f)) * kSize / kCells;
-            shade[j][i] = rng.range(-0.05f, 0.05f);
-        }
+    constexpr int kSize = 64;
     Canvas c(kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            float f1 = 1e9f, f2 = 1e9f, cellShade = 0;
-            for (int j = 0; j < kCells; ++j)
-                for (int i = 0; i < kCells; ++i)
-                    for (int oy = -1; oy <= 1; ++oy)
-                        for (int ox = -1; ox <= 1; ++ox) {
-                            const float d = std::hypot(x + 0.5f - (px[j][i] + ox * kSize), y + 0.5f - (py[j][i] + oy * kSize));
-                            if (d < f1) {
-                                f2 = f1;
-                                f1 = d;
-                                cellShade = shade[j][i];
-                            } else if (d < f2) {
-                                f2 = d;
-                            }
-                        }
-            const float edge = f2 - f1;
-            const float mortar = 1.f - smoothstep(0.8f, 3.0f, edge);
-            const float grain = fractalNoise(x / 8.f, y / 8.f, 99, 3, kSize / 8, kSize / 8) - 0.5f;
-            const float bevel = smoothstep(2.f, 6.f, edge) * 0.04f;
-            const float v = 0.66f + cellShade + 0.10f * grain + bevel - 0.16f * mortar;
-            c.at(x, y) = {v, v, v * 1.02f, 1.f};
-        }
+    shadePixels(c, 2, [](float x, float y) {
+        const float d = sdRoundedBox(x, y, kSize / 2.f, kSize / 2.f, kSize / 2.f - 2.5f, kSize / 2.f - 2.5f, 5.f);
+        const float grain = fractalNoise(x / 6.f, y / 6.f, 99, 4, kSize / 6 + 1, kSize / 6 + 1) - 0.5f;
+        const float mottling = fractalNoise(x / 20.f, y / 20.f, 7, 2) - 0.5f;
+        // Bevel: the upper-left rim catches light, the lower-right rim falls into shade.
+        const float rim = smoothstep(-6.f, -1.f, d);
+        const float facing = ((kSize / 2.f - x) + (kSize / 2.f - y)) / kSize;
+        float v = 0.62f + 0.07f * grain + 0.06f * mottling + rim * facing * 0.16f;
+        // The joint between slabs.
+        v = v * (1.f - coverage(-d)) + 0.42f * coverage(-d);
+        return Rgba{v, v, v * 1.02f, 1.f};
+    });
     return c;
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 namespace gen {
 
@@ -133,8 +135,18 @@ bool writeSoundFile(const std::string& path, const Samples& interleaved, unsigne
     for (size_t i = 0; i < interleaved.size(); ++i)
         pcm[i] = static_cast<sf::Int16>(std::lround(std::clamp(interleaved[i], -1.f, 1.f) * 32767.f));
     sf::OutputSoundFile file;
-    if (!file.openFromFile(path, kSampleRate, channels))
-        return false;
+    {
+        // The OGG writer takes its stream serial number from std::rand() when it opens the file; seeding
+        // it from the path (one file at a time) keeps the bytes the same on every run.
+        static std::mutex randLock;
+        std::lock_guard<std::mutex> lock(randLock);
+        uint32_t seed = 2166136261u;
+        for (char ch : std::filesystem::path(path).filename().string())
+            seed = (seed ^ static_cast<unsigned char>(ch)) * 16777619u;
+        std::srand(seed);
+        if (!file.openFromFile(path, kSampleRate, channels))
+            return false;
+    }
     file.write(pcm.data(), pcm.size());
     return true;
 }

@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -241,6 +245,33 @@ TEST(GeneratedAssets, EveryFontNameResolvesToALoadableFaceWithItsLicence)
         ++licences;
     }
     EXPECT_GE(licences, 1u);
+}
+
+std::string fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The generator uses fixed seeds: running it again writes the very bytes the build wrote.
+TEST(GeneratedAssets, GeneratorWritesTheSameFilesOnEveryRun)
+{
+    const fs::path scratch = fs::temp_directory_path() / ("rz-assets-" + std::to_string(::getpid()));
+    fs::remove_all(scratch);
+    const std::string command = std::string(RZ_BUILD_DIR) + "/tools/rz-assetgen " + scratch.string() +
+                                " ui/ stonetile particle/powerup_61441 particle/smoke/blackSmoke07 sound/tick.wav sound/boost.ogg"
+                                " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    size_t compared = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(scratch)) {
+        if (!entry.is_regular_file())
+            continue;
+        const fs::path relative = fs::relative(entry.path(), scratch);
+        EXPECT_TRUE(fileBytes(entry.path()) == fileBytes(kAssets + relative.string())) << relative << " differs";
+        ++compared;
+    }
+    EXPECT_EQ(compared, 11u);
+    fs::remove_all(scratch);
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+#include "app/actions.hpp"
+
+#include "app/frame_state.hpp"
+#include "match/match_phase.hpp"
+#include "net/connection_state.hpp"
+#include "net/input_mode.hpp"
+#include "net/network.hpp"
+
+namespace rz {
+
+namespace {
+constexpr std::int32_t inLobby = 2;
+constexpr std::int32_t statisticsScreen = 4;
+
+bool leavingAllowedInPhase(std::int32_t phase)
+{
+    return phase == 1 || phase == 3;
+}
+}
+
+bool chatKeysAllowed()
+{
+    return connection().clientState.load() == inLobby || matchPhase().load() == 1;
+}
+
+void onEscapeReleased()
+{
+    ConnectionState& link = connection();
+    const std::int32_t state = link.clientState.load();
+    if (state == 0 || !link.identified.load())
+        return;
+    FrameState& frame = frameState();
+    if (state == inLobby) {
+        if (frame.chatActive)
+            frame.chatActive = false;
+        else if (leavingAllowedInPhase(matchPhase().load()))
+            sendLeaveLobby();
+    } else if (state == statisticsScreen) {
+        link.clientState.store(0);
+    }
+}
+
+void onEnterReleased()
+{
+    if (!chatKeysAllowed())
+        return;
+    FrameState& frame = frameState();
+    if (!frame.chatActive) {
+        frame.chatActive = true;
+    } else if (!frame.chatInput.empty()) {
+        sendChat(frame.chatInput);
+        frame.chatInput.clear();
+    }
+}
+
+void onKeypadMinusReleased()
+{
+    FrameState& frame = frameState();
+    frame.keyboardAndController = !frame.keyboardAndController;
+    inputMode().store(frame.keyboardAndController ? KeyboardThenController : KeyboardOnly);
+}
+
+void onTextEntered(std::uint32_t code)
+{
+    FrameState& frame = frameState();
+    if (!chatKeysAllowed() || !frame.chatActive)
+        return;
+    if (code == 8) {
+        if (!frame.chatInput.empty())
+            frame.chatInput.pop_back();
+    } else if (code >= 32 && code <= 128) {
+        frame.chatInput.push_back(static_cast<char>(code));
+    }
+}
+
+void runControllerShortcuts(bool button6Pressed, bool button7Pressed)
+{
+    FrameState& frame = frameState();
+    if (connection().clientState.load() == inLobby) {
+        if (frame.controllerButton7WasPressed && !button7Pressed) {
+            if (const std::optional<bool> ready = localPlayerReady())
+                sendReady(!*ready);
+        } else if (frame.controllerButton6WasPressed && !button6Pressed && leavingAllowedInPhase(matchPhase().load())) {
+            sendLeaveLobby();
+        }
+    }
+    frame.controllerButton6WasPressed = button6Pressed;
+    frame.controllerButton7WasPressed = button7Pressed;
+}
+
+std::optional<bool> localPlayerReady()
+{
+    // The roster arrives with the lobby state; until then the local player has no record.
+    return std::nullopt;
+}
+
+} // namespace rz

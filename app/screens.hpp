@@ -1,0 +1,15 @@
+#pragma once
+// The screens of the client states and the one switch that picks them.
+namespace rz {
+
+void drawMainMenu();      // state 0
+void drawJoiningScreen(); // state 1: only the caption
+void drawStatsScreen();   // state 4
+
+// Picks the screen from the client state and, in a lobby, the match phase.
+void drawCurrentScreen();
+// The match or its results take the whole screen: no top bar, and no cursor while the match runs.
+bool matchShown();
+bool matchRunning();
+
+} // namespace rz

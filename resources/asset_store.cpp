@@ -2,6 +2,7 @@
 
 #include "resources/log.hpp"
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -110,8 +111,12 @@ sf::Texture& getTexture(const std::string& name)
         return placeholder;
 
     if (s.images.find(name) == s.images.end()) {
-        if (s.failedTextures.size() >= maxRememberedFailedTextures)
-            return placeholder; // no more probing nor logging for unknown names
+        // Past the limit an unknown name costs one existence check: no decode, no log line, no memory.
+        // Real assets requested late still load.
+        std::error_code unreadable;
+        if (s.failedTextures.size() >= maxRememberedFailedTextures &&
+            !std::filesystem::is_regular_file(s.directories.root + s.directories.texture + name + ".png", unreadable))
+            return placeholder;
         if (!loadImage(name)) {
             s.failedTextures.insert(name);
             return placeholder;

@@ -46,8 +46,8 @@ AssetDirectories& assetDirectories();
 // decoding never runs on two threads at once.
 std::mutex& imageDecodeMutex();
 
-// Past this many distinct failed texture names the store stops probing the disk and logging for new ones:
-// a hostile server could otherwise name textures without end.
+// Past this many distinct failed texture names the store stops decoding, logging and remembering new
+// missing names (a hostile server could otherwise name textures without end); files that exist still load.
 constexpr std::size_t maxRememberedFailedTextures = 4096;
 
 } // namespace rz

@@ -1,0 +1,156 @@
+// The event table and the shortcuts, driven with synthetic events (no window).
+#include "app/actions.hpp"
+#include "app/events.hpp"
+#include "app/frame_state.hpp"
+#include "app/mouse_state.hpp"
+#include "match/match_phase.hpp"
+#include "net/connection_state.hpp"
+#include "net/input_mode.hpp"
+
+#include <gtest/gtest.h>
+
+namespace rz {
+namespace {
+
+sf::Event keyReleased(sf::Keyboard::Key key)
+{
+    sf::Event event;
+    event.type = sf::Event::KeyReleased;
+    event.key = sf::Event::KeyEvent{key, false, false, false, false};
+    return event;
+}
+
+sf::Event keyPressed(sf::Keyboard::Key key)
+{
+    sf::Event event = keyReleased(key);
+    event.type = sf::Event::KeyPressed;
+    return event;
+}
+
+sf::Event typed(std::uint32_t code)
+{
+    sf::Event event;
+    event.type = sf::Event::TextEntered;
+    event.text.unicode = code;
+    return event;
+}
+
+sf::Event mouseButton(sf::Event::EventType type, sf::Mouse::Button button)
+{
+    sf::Event event;
+    event.type = type;
+    event.mouseButton = sf::Event::MouseButtonEvent{button, 0, 0};
+    return event;
+}
+
+class EventTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frameState() = FrameState{};
+        mouse() = MouseState{};
+        connection().clientState.store(0);
+        connection().identified.store(false);
+        matchPhase().store(0);
+        inputMode().store(KeyboardThenController);
+    }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_F(EventTable, ClosedAsksToCloseTheWindow)
+{
+    sf::Event closed;
+    closed.type = sf::Event::Closed;
+    EXPECT_EQ(handleEvent(closed), EventOutcome::CloseWindow);
+    EXPECT_EQ(handleEvent(keyReleased(sf::Keyboard::Escape)), EventOutcome::Continue);
+}
+
+TEST_F(EventTable, MouseButtonsZeroToTwoOnly)
+{
+    handleEvent(mouseButton(sf::Event::MouseButtonPressed, sf::Mouse::Middle));
+    handleEvent(mouseButton(sf::Event::MouseButtonReleased, sf::Mouse::Left));
+    handleEvent(mouseButton(sf::Event::MouseButtonPressed, sf::Mouse::XButton1));
+    EXPECT_EQ(mouse().buttons[0], ButtonReleased);
+    EXPECT_EQ(mouse().buttons[1], ButtonUp);
+    EXPECT_EQ(mouse().buttons[2], ButtonPressed);
+}
+
+TEST_F(EventTable, EscapeActsOnReleaseAndOnlyWhileIdentifiedAwayFromTheMenu)
+{
+    connection().clientState.store(4);
+    handleEvent(keyReleased(sf::Keyboard::Escape)); // not identified
+    EXPECT_EQ(connection().clientState.load(), 4);
+
+    connection().identified.store(true);
+    handleEvent(keyPressed(sf::Keyboard::Escape)); // held, not released
+    EXPECT_EQ(connection().clientState.load(), 4);
+    handleEvent(keyReleased(sf::Keyboard::Escape));
+    EXPECT_EQ(connection().clientState.load(), 0);
+
+    handleEvent(keyReleased(sf::Keyboard::Escape)); // on the menu: nothing
+    EXPECT_EQ(connection().clientState.load(), 0);
+
+    connection().clientState.store(2);
+    frameState().chatActive = true;
+    handleEvent(keyReleased(sf::Keyboard::Escape)); // first Escape in a lobby closes the chat
+    EXPECT_FALSE(frameState().chatActive);
+    EXPECT_EQ(connection().clientState.load(), 2);
+}
+
+TEST_F(EventTable, TypingGoesIntoTheChatOnlyWhileItIsOpen)
+{
+    connection().clientState.store(2);
+    handleEvent(typed('a'));
+    EXPECT_EQ(frameState().chatInput, ""); // chat closed
+
+    handleEvent(keyReleased(sf::Keyboard::Enter));
+    EXPECT_TRUE(frameState().chatActive);
+    for (std::uint32_t code : {std::uint32_t('h'), std::uint32_t('i'), 31u, 128u, 129u, 0x263Au, 8u, 8u, 8u, 8u,
+                               std::uint32_t('o'), std::uint32_t('k')})
+        handleEvent(typed(code));
+    EXPECT_EQ(frameState().chatInput, "ok");
+
+    frameState().chatInput.clear();
+    handleEvent(keyReleased(sf::Keyboard::Enter)); // empty line: nothing sent, chat stays open
+    EXPECT_TRUE(frameState().chatActive);
+    EXPECT_EQ(frameState().chatInput, "");
+}
+
+TEST_F(EventTable, ChatKeysCountInALobbyOrDuringMatchPhaseOne)
+{
+    const struct {
+        std::int32_t state, phase;
+        bool allowed;
+    } cases[] = {{0, 0, false}, {4, 0, false}, {2, 0, true}, {2, 2, true}, {0, 1, true}, {1, 3, false}};
+    for (const auto& c : cases) {
+        connection().clientState.store(c.state);
+        matchPhase().store(c.phase);
+        EXPECT_EQ(chatKeysAllowed(), c.allowed) << "state " << c.state << " phase " << c.phase;
+        frameState().chatActive = false;
+        handleEvent(keyReleased(sf::Keyboard::Enter));
+        EXPECT_EQ(frameState().chatActive, c.allowed) << "state " << c.state << " phase " << c.phase;
+    }
+}
+
+TEST_F(EventTable, KeypadMinusSwitchesBetweenKeyboardOnlyAndKeyboardThenController)
+{
+    handleEvent(keyPressed(sf::Keyboard::Subtract));
+    EXPECT_EQ(inputMode().load(), KeyboardThenController);
+    handleEvent(keyReleased(sf::Keyboard::Subtract));
+    EXPECT_EQ(inputMode().load(), KeyboardOnly);
+    handleEvent(keyReleased(sf::Keyboard::Subtract));
+    EXPECT_EQ(inputMode().load(), KeyboardThenController);
+}
+
+TEST_F(EventTable, ControllerButtonsAreRememberedInEveryState)
+{
+    runControllerShortcuts(true, false);
+    EXPECT_TRUE(frameState().controllerButton6WasPressed);
+    EXPECT_FALSE(frameState().controllerButton7WasPressed);
+    runControllerShortcuts(false, true);
+    EXPECT_FALSE(frameState().controllerButton6WasPressed);
+    EXPECT_TRUE(frameState().controllerButton7WasPressed);
+}
+
+} // namespace
+} // namespace rz

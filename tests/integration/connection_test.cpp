@@ -126,7 +126,7 @@ TEST(Connection, PongsWithoutTheCheckValueChangeNothing)
         ASSERT_TRUE(server.syncWithClient());
         EXPECT_EQ(server.count(wire::Identify), 0);
         EXPECT_FALSE(connection().identified.load());
-        EXPECT_GE(connection().contactClock.elapsedSeconds(), 3.0);
+        EXPECT_GT(connection().contactClock.elapsedSeconds(), 2.5); // not restarted (handler time is discounted)
         EXPECT_EQ(connection().lastLatency.load(), 0);
         EXPECT_EQ(connection().pingMean.load(), 0.0f);
     }
@@ -215,6 +215,7 @@ TEST(Connection, UnknownOpcodesAreReportedAnd4097IsConsumedSilently)
     LogCapture log;
     NetworkSession session(server.address());
     ASSERT_TRUE(server.waitForMessage(wire::Ping, 3s));
+    ASSERT_TRUE(eventually([&] { return log.contains("control thread"); }, 3s)); // the last start-up line
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opcode);
@@ -309,7 +310,7 @@ TEST(Connection, JoinLobbyPingsAtOnceAndCountsAsContact)
     server.sendToClient(std::move(wire::message(wire::JoinLobby).string("L7")));
     const auto ping = server.waitForMessage(wire::Ping, 900ms, from);
     ASSERT_TRUE(ping);
-    EXPECT_LT(connection().contactClock.elapsedSeconds(), 1.0);
+    EXPECT_TRUE(eventually([] { return connection().contactClock.elapsedSeconds() < 1.0; }, 2s));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "tests/support/fake_game_server.hpp"
 
 #include <SFML/Network/SocketSelector.hpp>
-#include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace rz::test {
 
@@ -23,8 +23,14 @@ wire::Reader ReceivedDatagram::body() const
 FakeGameServer::FakeGameServer(const std::string& address)
     : boundAddress(address)
 {
-    if (socket.bind(wire::ServerPort, sf::IpAddress(address)) != sf::Socket::Done)
-        ADD_FAILURE() << "fake game server could not bind " << address << ":" << wire::ServerPort;
+    // The same test may be running from another build tree at this moment: wait for the address.
+    const Clock::time_point deadline = Clock::now() + 60s;
+    while (socket.bind(wire::ServerPort, sf::IpAddress(address)) != sf::Socket::Done) {
+        // Going on would point our client at whoever holds the address: stop the test here.
+        if (Clock::now() >= deadline)
+            throw std::runtime_error("fake game server could not bind " + address + ":36810");
+        std::this_thread::sleep_for(50ms);
+    }
     receiver = std::thread([this] { receiveLoop(); });
 }
 
@@ -52,7 +58,8 @@ void FakeGameServer::receiveLoop()
         {
             std::lock_guard<std::mutex> lock(stateMutex);
             datagrams.push_back(datagram);
-            lastSender = std::make_pair(datagram.sender, datagram.senderPort);
+            if (!client)
+                client = std::make_pair(datagram.sender, datagram.senderPort);
             respond = responder;
         }
         arrivals.notify_all();
@@ -136,7 +143,13 @@ bool FakeGameServer::syncWithClient(Clock::duration timeout)
 std::optional<std::pair<sf::IpAddress, unsigned short>> FakeGameServer::clientEndpoint() const
 {
     std::lock_guard<std::mutex> lock(stateMutex);
-    return lastSender;
+    return client;
+}
+
+void FakeGameServer::forgetClient()
+{
+    std::lock_guard<std::mutex> lock(stateMutex);
+    client.reset();
 }
 
 bool FakeGameServer::sendBytesToClient(const std::vector<std::uint8_t>& bytes)

@@ -5,7 +5,7 @@
 //   FakeGameServer server("127.0.2.1");
 //   server.answerPings(true);                                    // optional auto-responses
 //   auto ping = server.waitForMessage(wire::Ping, 2s);           // first Ping, or nullopt at the deadline
-//   server.sendToClient(wire::message(wire::Pong).i32(13953));   // to whoever last sent us something
+//   server.sendToClient(wire::message(wire::Pong).i32(13953));   // to the client that first wrote to us
 //   EXPECT_TRUE(server.waitUntil([&] { return server.count(wire::Identify) == 1; }, 2s));
 //
 // Receiving runs on a thread of its own; every accessor copies out under a lock and may be used from any
@@ -45,7 +45,8 @@ struct ReceivedDatagram {
 
 class FakeGameServer {
 public:
-    // Binds address:36810 (fails the current test through ADD_FAILURE when it cannot).
+    // Binds address:36810, waiting up to a minute while another process holds it (the same test run from
+    // another build tree); throws std::runtime_error when it cannot, which ends the test as failed.
     explicit FakeGameServer(const std::string& address);
     ~FakeGameServer();
     FakeGameServer(const FakeGameServer&) = delete;
@@ -70,12 +71,15 @@ public:
     bool syncWithClient(Clock::duration timeout = 3s);
 
     // ---- Sending
-    // To the endpoint that last sent us anything (the client); false when nobody has yet.
+    // To the client: the first endpoint that sent us anything (since construction or forgetClient()), so a
+    // stray sender cannot take its place; false when nobody has yet.
     bool sendToClient(const wire::Writer& message);
     bool sendBytesToClient(const std::vector<std::uint8_t>& bytes);
     // From a second socket on `otherAddress` (any port) to the client: a stranger posing as the server.
     bool sendToClientFrom(const std::string& otherAddress, const wire::Writer& message);
     std::optional<std::pair<sf::IpAddress, unsigned short>> clientEndpoint() const;
+    // The next sender becomes the client (a restarted client process has a new port).
+    void forgetClient();
 
     // ---- Scripted answers, run on the receiving thread for each datagram after it is recorded
     void answerPings(bool enabled);   // Ping -> Pong 13953
@@ -94,7 +98,7 @@ private:
     mutable std::mutex stateMutex; // guards everything below
     mutable std::condition_variable arrivals;
     std::vector<ReceivedDatagram> datagrams;
-    std::optional<std::pair<sf::IpAddress, unsigned short>> lastSender;
+    std::optional<std::pair<sf::IpAddress, unsigned short>> client;
     Responder responder;
 };
 

@@ -8,7 +8,7 @@ namespace rz {
 namespace {
 sf::UdpSocket socket;
 // Written by openServerLink before the threads start, read-only while they run.
-sf::IpAddress resolvedServer = sf::IpAddress::None;
+sf::IpAddress resolvedServer; // sf::IpAddress::None until resolved
 }
 
 void openServerLink(const std::string& host)

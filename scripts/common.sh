@@ -3,10 +3,15 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
 
+rz_fail() { echo "$(basename "$0"): $*" >&2; exit 1; }
+
 # Debian packages the build, the game and the tests need (one per line in packages.txt).
 rz_packages() { grep -v '^\s*#' "$ROOT/scripts/packages.txt" | grep -v '^\s*$'; }
 
+# Installs only what is missing, with one apt-get update first; nothing at all when everything is there.
 rz_install_packages() {
+  command -v dpkg-query >/dev/null && command -v apt-get >/dev/null ||
+    rz_fail "needs a Debian system (dpkg and apt-get); install the packages of scripts/packages.txt by hand"
   local missing=()
   local pkg
   for pkg in $(rz_packages) "$@"; do
@@ -14,17 +19,21 @@ rz_install_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || rz_fail "missing packages (${missing[*]}): run as root or install sudo"
+    sudo="sudo"
+  fi
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -q
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Configures once, then builds incrementally (a second run with nothing changed takes seconds).
 rz_build() {
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
   if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    cmake --preset default -S "$ROOT" >/dev/null
+    (cd "$ROOT" && cmake --preset default >/dev/null)
   fi
   cmake --build "$BUILD" -j "$jobs"
 }

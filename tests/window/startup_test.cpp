@@ -46,11 +46,11 @@ sf::Color backdropOnEdge(bool left, float y)
     return sf::Color(v, v, v);
 }
 
-int whitePixelsAround(const sf::Image& shot, int x0, int y0, int size)
+int whitePixelsIn(const sf::Image& shot, int x0, int y0, int width, int height)
 {
     int count = 0;
-    for (int y = y0; y < y0 + size; ++y)
-        for (int x = x0; x < x0 + size; ++x) {
+    for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x) {
             const sf::Color c = shot.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
             if (c.r > 230 && c.g > 230 && c.b > 230)
                 ++count;
@@ -86,18 +86,18 @@ TEST_F(ClientStartup, OpensFullScreenDrawsTheFrameAndExitsCleanlyOnSigterm)
     EXPECT_EQ(geometry->width, 1920u);
     EXPECT_EQ(geometry->height, 1080u);
 
-    // The client's own cursor follows the pointer; wait for a frame that shows it there.
+    // The client's own cursor follows the pointer, and the main menu's caption appears in the top bar from
+    // the second frame on; wait for a frame that shows both.
     display->moveMouse(600, 400);
     const std::string path = screenshotPath("startup.png");
     std::optional<sf::Image> shot;
-    const bool cursorShown = waitUntil(
-        [&] {
-            shot = display->screenshot(path);
-            return shot && whitePixelsAround(*shot, 600, 400, 34) > 20;
-        },
-        60s, 200ms);
+    auto cursorShown = [&] { return whitePixelsIn(*shot, 600, 400, 34, 34) > 20; };
+    auto captionShown = [&] { return whitePixelsIn(*shot, 40, 8, 160, 34) > 60; };
+    waitUntil([&] { return (shot = display->screenshot(path)) && cursorShown() && captionShown(); }, 60s, 200ms);
     ASSERT_TRUE(shot.has_value()) << "no screenshot";
-    EXPECT_TRUE(cursorShown) << "white cursor outline not found at (600, 400)";
+    EXPECT_TRUE(cursorShown()) << "white cursor outline not found at (600, 400)";
+    EXPECT_TRUE(captionShown()) << "no caption text in the top bar";
+    EXPECT_LT(whitePixelsIn(*shot, 300, 8, 160, 34), 5) << "the caption reaches too far";
 
     // Backdrop: grey gradient along both edges (above the additive floor strip).
     for (float y : {120.0f, 430.0f, 760.0f}) {

@@ -1,10 +1,13 @@
 #include "app/actions.hpp"
 
 #include "app/frame_state.hpp"
+#include "match/match_guard.hpp"
 #include "match/match_phase.hpp"
+#include "match/roster.hpp"
 #include "net/connection_state.hpp"
 #include "net/input_mode.hpp"
 #include "net/network.hpp"
+#include "online/user.hpp"
 
 namespace rz {
 
@@ -90,8 +93,15 @@ void runControllerShortcuts(bool button6Pressed, bool button7Pressed)
 
 std::optional<bool> localPlayerReady()
 {
-    // The roster arrives with the lobby state; until then the local player has no record.
-    return std::nullopt;
+    // The local user name is the logged-in user's; a guest has none and so no record.
+    const User& me = localUser();
+    if (me.id == -1)
+        return std::nullopt;
+    const FoundPlayer found = findPlayer(me.username);
+    if (!found)
+        return std::nullopt;
+    std::lock_guard<std::mutex> guard(matchMutex());
+    return found->ready;
 }
 
 } // namespace rz

@@ -4,6 +4,8 @@
 #include "app/frame_state.hpp"
 #include "app/mouse_state.hpp"
 #include "match/match_phase.hpp"
+#include "match/roster.hpp"
+#include "online/user.hpp"
 #include "net/connection_state.hpp"
 #include "net/input_mode.hpp"
 
@@ -150,6 +152,33 @@ TEST_F(EventTable, ControllerButtonsAreRememberedInEveryState)
     runControllerShortcuts(false, true);
     EXPECT_FALSE(frameState().controllerButton6WasPressed);
     EXPECT_TRUE(frameState().controllerButton7WasPressed);
+}
+
+TEST_F(EventTable, LocalPlayerReadyComesFromTheRosterRecordOfTheLoggedInUser)
+{
+    auto roster = std::make_shared<PlayerList>();
+    Player other;
+    other.name = "other";
+    other.user = std::make_shared<User>();
+    other.user->username = "other";
+    roster->add(other);
+    Player me;
+    me.name = "me";
+    me.user = std::make_shared<User>();
+    me.user->username = "me";
+    me.ready = true;
+    roster->add(me);
+    publishRoster(roster);
+
+    const User saved = localUser();
+    EXPECT_FALSE(localPlayerReady().has_value()); // a guest has no record
+    localUser().id = 7;
+    localUser().username = "me";
+    EXPECT_EQ(localPlayerReady(), std::optional<bool>(true));
+    localUser().username = "absent";
+    EXPECT_FALSE(localPlayerReady().has_value());
+    localUser() = saved;
+    publishRoster(std::make_shared<PlayerList>());
 }
 
 } // namespace

@@ -12,9 +12,20 @@
 
 namespace rz {
 
+namespace {
+sf::RenderTarget* chosenTarget = nullptr;
+}
+
 sf::RenderTarget* widgetTarget()
 {
+    if (chosenTarget)
+        return chosenTarget;
     return Settings::instance().window();
+}
+
+void setWidgetTarget(sf::RenderTarget* target)
+{
+    chosenTarget = target;
 }
 
 std::int32_t buttonBehaviour(float x, float y, float width, float height, std::int32_t mouseX, std::int32_t mouseY,

@@ -61,7 +61,9 @@ struct CursorTriangle {
 std::array<CursorTriangle, 2> cursorTriangles(std::int32_t mouseX, std::int32_t mouseY);
 void drawCursor();
 
-// The render window the widgets draw on; null before the window is registered.
+// Where the widgets draw: the registered render window, or the target set here (tests draw into a
+// texture); null before either exists, and the widgets then only compute their behaviour.
 sf::RenderTarget* widgetTarget();
+void setWidgetTarget(sf::RenderTarget* target);
 
 } // namespace rz

@@ -136,8 +136,9 @@ bool writeSoundFile(const std::string& path, const Samples& interleaved, unsigne
         pcm[i] = static_cast<sf::Int16>(std::lround(std::clamp(interleaved[i], -1.f, 1.f) * 32767.f));
     sf::OutputSoundFile file;
     {
-        // The OGG writer takes its stream serial number from std::rand() when it opens the file; seeding
-        // it from the path (one file at a time) keeps the bytes the same on every run.
+        // One file opens at a time: SFML registers its sound file writers on first use without a lock, and
+        // the OGG writer takes its stream serial number from std::rand(), which seeding from the file name
+        // here turns into the same bytes on every run.
         static std::mutex randLock;
         std::lock_guard<std::mutex> lock(randLock);
         uint32_t seed = 2166136261u;

@@ -156,11 +156,11 @@ void shaker(LoopMix& mix, size_t at, float gain, Rng& rng)
 
 namespace {
 
-float wave(Wave w, float phase)
+float wave(Wave w, float phase, float increment)
 {
     switch (w) {
-    case Wave::Saw: return saw(phase);
-    case Wave::Square: return square(phase);
+    case Wave::Saw: return smoothSaw(phase, increment);
+    case Wave::Square: return smoothSquare(phase, increment);
     case Wave::Triangle: return triangle(phase);
     default: return sine(phase);
     }
@@ -177,7 +177,7 @@ void bass(LoopMix& mix, size_t at, float seconds, float midi, float gain, Wave w
         const float t = static_cast<float>(i) / kSampleRate;
         lp.set(cutoff + envelopeHz * std::exp(-t * 12.f), 0.35f);
         const float p = hz * t;
-        lp.process(0.7f * wave(w, p) + 0.5f * sine(p * 0.5f));
+        lp.process(0.7f * wave(w, p, hz / kSampleRate) + 0.5f * sine(p * 0.5f));
         mix.add(at + i, gain * lp.low * gateEnvelope(t, 0.004f, seconds, 0.05f), 0.f);
     }
 }
@@ -192,7 +192,8 @@ void pad(LoopMix& mix, size_t at, float seconds, const std::vector<int>& notes, 
         lp.set(cutoff, 0.1f);
         for (size_t i = 0; i < n; ++i) {
             const float t = static_cast<float>(i) / kSampleRate;
-            const float v = saw(hz * t) + saw(hz * 1.006f * t + 0.3f) + saw(hz * 0.994f * t + 0.7f);
+            const float dt = hz / kSampleRate;
+            const float v = smoothSaw(hz * t, dt) + smoothSaw(hz * 1.006f * t + 0.3f, dt) + smoothSaw(hz * 0.994f * t + 0.7f, dt);
             lp.process(v / 3.f);
             mix.add(at + i, gain * lp.low * gateEnvelope(t, 0.35f, seconds, 0.8f), pan);
         }
@@ -231,7 +232,8 @@ void lead(LoopMix& mix, size_t at, float seconds, float midi, float gain, float 
         const float t = static_cast<float>(i) / kSampleRate;
         const float vibrato = 1.f + 0.004f * sine(5.5f * t) * std::min(1.f, t * 3.f);
         phase += hz * vibrato / kSampleRate;
-        lp.process(0.6f * wave(w, phase) + 0.4f * wave(w, phase * 1.004f));
+        const float dt = hz * vibrato / kSampleRate;
+        lp.process(0.6f * wave(w, phase, dt) + 0.4f * wave(w, phase * 1.004f, dt));
         mix.add(at + i, gain * lp.low * gateEnvelope(t, 0.01f, seconds, 0.12f), pan);
     }
 }
@@ -257,7 +259,8 @@ void stab(LoopMix& mix, size_t at, float seconds, const std::vector<int>& notes,
         for (size_t i = 0; i < n; ++i) {
             const float t = static_cast<float>(i) / kSampleRate;
             lp.set(700 + 3500 * std::exp(-t * 8.f), 0.25f);
-            lp.process(0.5f * (saw(hz * t) + saw(hz * 1.005f * t + 0.5f)));
+            const float dt = hz / kSampleRate;
+            lp.process(0.5f * (smoothSaw(hz * t, dt) + smoothSaw(hz * 1.005f * t + 0.5f, dt)));
             mix.add(at + i, gain * lp.low * gateEnvelope(t, 0.008f, seconds, 0.18f), pan);
         }
     }

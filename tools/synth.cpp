@@ -36,6 +36,40 @@ float triangle(float phase)
     return p < 0.5f ? 4.f * p - 1.f : 3.f - 4.f * p;
 }
 
+namespace {
+
+// Polynomial correction around a discontinuity at phase 0 (t in [0, 1)).
+float polyBlep(float t, float dt)
+{
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.f;
+    }
+    if (t > 1.f - dt) {
+        t = (t - 1.f) / dt;
+        return t * t + t + t + 1.f;
+    }
+    return 0.f;
+}
+
+}  // namespace
+
+float smoothSaw(float phase, float increment)
+{
+    const float t = phase - std::floor(phase);
+    return 2.f * t - 1.f - polyBlep(t, increment);
+}
+
+float smoothSquare(float phase, float increment)
+{
+    const float t = phase - std::floor(phase);
+    float v = t < 0.5f ? 1.f : -1.f;
+    v += polyBlep(t, increment);
+    const float half = t + 0.5f - std::floor(t + 0.5f);
+    v -= polyBlep(half, increment);
+    return v;
+}
+
 float decayEnvelope(float t, float attack, float decay)
 {
     if (t < 0)

@@ -19,6 +19,10 @@ float sine(float phase);
 float saw(float phase);
 float square(float phase, float duty = 0.5f);
 float triangle(float phase);
+// Band-limited (polyBLEP) saw and square for a phase advancing by `increment` cycles per sample:
+// the naive shapes alias badly on high notes.
+float smoothSaw(float phase, float increment);
+float smoothSquare(float phase, float increment);
 
 // Exponential decay from 1 with the given time constant, after a short linear attack.
 float decayEnvelope(float t, float attack, float decay);

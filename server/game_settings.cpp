@@ -1,5 +1,7 @@
 #include "server/game_settings.hpp"
 
+#include <algorithm>
+
 namespace rz::server {
 
 GameSettings GameSettings::make(bool fast, std::uint32_t seed)
@@ -12,6 +14,12 @@ GameSettings GameSettings::make(bool fast, std::uint32_t seed)
         settings.treasuryMatchMs /= 10;
     }
     return settings;
+}
+
+void GameSettings::setSilenceTimeout(std::int64_t milliseconds)
+{
+    silenceTimeoutMs = milliseconds;
+    pingIntervalMs = std::min<std::int64_t>(pingIntervalMs, std::max<std::int64_t>(1, milliseconds / 10));
 }
 
 } // namespace rz::server

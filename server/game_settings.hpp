@@ -19,6 +19,9 @@ struct GameSettings {
     // --fast shortens the countdown and the match tenfold; connection upkeep keeps its pace, since
     // the client's own ping cadence does not change.
     static GameSettings make(bool fast, std::uint32_t seed);
+    // A shorter silence allowance (tests) brings the server's pings closer, so that a client answering
+    // them is never taken for a silent one.
+    void setSilenceTimeout(std::int64_t milliseconds);
 };
 
 constexpr std::size_t MaxDatagramBytes = 1024; // every client message fits in far less

@@ -279,6 +279,11 @@ TEST(LobbyLogic, FastModeShortensTheCountdownTenfold)
     EXPECT_EQ(settings.classicMatchMs, 18000);
     EXPECT_EQ(settings.treasuryMatchMs, 30000);
     EXPECT_EQ(settings.silenceTimeoutMs, 20000) << "the client's pings keep their pace";
+
+    server::GameSettings shortSilence;
+    shortSilence.setSilenceTimeout(1000);
+    EXPECT_EQ(shortSilence.silenceTimeoutMs, 1000);
+    EXPECT_EQ(shortSilence.pingIntervalMs, 100) << "pinged often enough to answer in time";
 }
 
 TEST(LobbyLogic, TheCountdownRunsIntoTheMatchAndThePlaceholderReturnsToTheLobby)

@@ -1,0 +1,82 @@
+#pragma once
+// The match as the server reports it: one process-wide instance, written by the packet thread while the frame
+// loop draws it and the control thread reads the phase. Every field is read and written under matchMutex().
+#include "match/match_guard.hpp"
+#include "resources/countdown.hpp"
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sf {
+class Texture;
+}
+
+namespace rz {
+
+// The arena floor: W x H cells, row-major. Lookups wrap, so every integer pair names a cell of a non-empty grid.
+struct ArenaGrid {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint32_t> cells;
+
+    // The same size keeps the cells; a new size replaces them with zeros. A size of 0 either way is an empty grid.
+    void resize(std::uint32_t newWidth, std::uint32_t newHeight);
+    bool empty() const { return cells.empty(); }
+    // 0 for an empty grid (no cells to wrap onto).
+    std::uint32_t cell(std::int64_t x, std::int64_t y) const;
+};
+
+struct Item {
+    std::uint32_t id = 0;
+    bool collected = false;          // set by the server; the renderer then drops the item
+    sf::Vector2f position;           // world units
+    std::int32_t type = 0;           // 0: no picture
+    const sf::Texture* sprite = nullptr; // "particle/powerup_" + two-digit type; null for type 0
+};
+
+constexpr std::int32_t FirstGemType = 61441;
+constexpr std::size_t GemSlotCount = 10;
+constexpr std::size_t TeamBaseCount = 5;
+
+extern const std::array<sf::Color, 10> itemColors;
+// The colour of an item type: (type - 61441) mod 10, taken non-negative so that powerup types stay in range.
+const sf::Color& itemColor(std::int32_t type);
+// "particle/powerup_" + the type padded to two digits ("particle/powerup_07", "particle/powerup_61441").
+std::string itemTextureName(std::int32_t type);
+
+enum MatchPhase : std::uint32_t { PhaseNone = 0, PhaseLobby = 1, PhaseRunning = 2, PhaseResults = 3 };
+
+struct MatchState {
+    std::uint32_t phase = 0;         // key 3; a change triggers the phase reaction
+    std::uint32_t gameMode = 0;      // key 7: 512 Classic, 513 Treasury
+    std::uint32_t queueType = 0;     // key 9: 768 Casual, 769 Ranked
+    std::uint32_t winner = 0;        // key 6
+    bool lobbyFlag = false;          // key 1: the start countdown runs
+    std::vector<std::uint32_t> availablePowerups; // key 10, no duplicates, in arrival order
+    ArenaGrid grid;                  // key 0
+    std::vector<sf::Vector2f> spawnPoints; // key 0, drawn by nothing
+    std::array<sf::Vector2f, TeamBaseCount> teamBases{}; // key 256, per team number
+    std::vector<sf::Vector2f> flamePoints; // key 257
+    std::array<bool, GemSlotCount> gemSlots{}; // key 8
+    std::map<std::uint32_t, Item> items; // MatchEvent kind 3, by item id
+    Countdown matchTimer;            // key 2, counted down locally
+};
+
+// Hold matchMutex() while touching it.
+MatchState& matchState();
+
+// The 9-second timer a round reset starts; the in-game screen re-readies when it runs out.
+Countdown& returnTimer();
+
+// Empties the items and the ten gem slots (takes the guard).
+void resetMatch();
+// Removes the collected items, as the renderer does before drawing them. The caller holds the guard.
+void eraseCollectedItems(MatchState& state);
+
+} // namespace rz

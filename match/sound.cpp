@@ -1,0 +1,238 @@
+#include "match/sound.hpp"
+
+#include "match/random_source.hpp"
+#include "resources/asset_store.hpp"
+#include "resources/log.hpp"
+
+#include <AL/alc.h>
+#include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+
+#include <array>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace rz {
+
+namespace {
+
+struct SoundEntry {
+    bool loaded = false;
+    std::string path;
+    sf::SoundBuffer buffer;
+    sf::Sound voice;
+    std::uint32_t starts = 0;
+};
+
+// Entries of a silent client keep their bookkeeping but own no audio objects: creating one would make the audio
+// library try (and fail, and complain) to open a device on every call.
+struct SilentEntry {
+    bool loaded = false;
+    float volume = 100.0f;
+    std::uint32_t starts = 0;
+};
+
+struct SoundCache {
+    std::mutex guard;
+    std::map<std::string, std::unique_ptr<SoundEntry>> entries;
+    std::map<std::string, SilentEntry> silentEntries;
+};
+
+struct MusicPlayer {
+    std::mutex guard;
+    std::unique_ptr<sf::Music> music; // made on first use, only when there is a device
+    std::string path;
+    bool silentPlaying = false;
+    float silentVolume = 0.0f;
+};
+
+SoundCache& soundCache()
+{
+    static SoundCache cache;
+    return cache;
+}
+
+MusicPlayer& musicPlayer()
+{
+    static MusicPlayer player;
+    return player;
+}
+
+// Asks the audio library once whether a playback device opens at all.
+bool probeAudioDevice()
+{
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device)
+        return false;
+    alcCloseDevice(device);
+    return true;
+}
+
+bool fileDecodes(const std::string& path)
+{
+    sf::InputSoundFile file;
+    return file.openFromFile(path);
+}
+
+void startSound(const std::string& path, const float* volume)
+{
+    SoundCache& cache = soundCache();
+    std::lock_guard<std::mutex> lock(cache.guard);
+    if (!audioDeviceAvailable()) {
+        auto found = cache.silentEntries.find(path);
+        if (found == cache.silentEntries.end()) {
+            SilentEntry& entry = cache.silentEntries[path];
+            entry.loaded = fileDecodes(path);
+            if (!entry.loaded) {
+                logLine("Failed to load sound: '" + path + "'");
+                return;
+            }
+            found = cache.silentEntries.find(path);
+        }
+        SilentEntry& entry = found->second;
+        if (volume)
+            entry.volume = *volume;
+        if (entry.loaded)
+            entry.starts += 1;
+        else
+            logLine("No sound buffered!");
+        return;
+    }
+
+    auto found = cache.entries.find(path);
+    if (found == cache.entries.end()) {
+        auto entry = std::make_unique<SoundEntry>();
+        entry->path = path;
+        entry->loaded = entry->buffer.loadFromFile(path);
+        if (entry->loaded)
+            entry->voice.setBuffer(entry->buffer);
+        const bool loaded = entry->loaded;
+        found = cache.entries.emplace(path, std::move(entry)).first;
+        if (!loaded) {
+            logLine("Failed to load sound: '" + path + "'");
+            return;
+        }
+    }
+    SoundEntry& entry = *found->second;
+    if (volume)
+        entry.voice.setVolume(*volume);
+    if (entry.loaded) {
+        entry.voice.play(); // one voice per path: a sound still playing starts over
+        entry.starts += 1;
+    } else {
+        logLine("No sound buffered!");
+    }
+}
+
+} // namespace
+
+bool audioDeviceAvailable()
+{
+    static const bool available = probeAudioDevice();
+    return available;
+}
+
+void playSound(const std::string& path)
+{
+    startSound(path, nullptr);
+}
+
+void playSoundAt(const std::string& path, float volume)
+{
+    startSound(path, &volume);
+}
+
+void playMusic(const std::string& path, float volume)
+{
+    MusicPlayer& player = musicPlayer();
+    std::lock_guard<std::mutex> lock(player.guard);
+    if (!audioDeviceAvailable()) {
+        if (path == player.path && player.silentPlaying)
+            return;
+        if (fileDecodes(path)) {
+            player.path = path;
+            player.silentPlaying = true;
+            player.silentVolume = volume;
+        } else {
+            player.path.clear();
+            player.silentPlaying = false;
+        }
+        return;
+    }
+    if (!player.music)
+        player.music = std::make_unique<sf::Music>();
+    sf::Music& music = *player.music;
+    if (path == player.path) {
+        if (music.getStatus() != sf::SoundSource::Stopped)
+            return;
+        // The same track after a stop (a match that picks the previous match's track) plays again.
+        music.setVolume(volume);
+        music.play();
+        return;
+    }
+    if (!music.openFromFile(path)) {
+        // Opening closes whatever was playing even when it fails, so nothing is remembered as playing.
+        player.path.clear();
+        return;
+    }
+    music.setLoop(true);
+    music.setVolume(volume);
+    music.play();
+    player.path = path;
+}
+
+void stopMusic()
+{
+    MusicPlayer& player = musicPlayer();
+    std::lock_guard<std::mutex> lock(player.guard);
+    player.silentPlaying = false;
+    if (player.music)
+        player.music->stop();
+}
+
+std::string audioPath(const std::string& relative)
+{
+    return audioDirectory() + relative;
+}
+
+std::string pickMatchTrack()
+{
+    static const std::array<const char*, 5> tracks = {
+        "black_diamond", "gears_of_progress", "one_minute", "swordfight_iii", "ultra_ambience"};
+    reseedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
+    return std::string("music/") + tracks[static_cast<std::size_t>(randomBelow(5))] + ".ogg";
+}
+
+std::uint32_t soundStartCount(const std::string& path)
+{
+    SoundCache& cache = soundCache();
+    std::lock_guard<std::mutex> lock(cache.guard);
+    const auto found = cache.entries.find(path);
+    if (found != cache.entries.end())
+        return found->second->starts;
+    const auto silent = cache.silentEntries.find(path);
+    return silent != cache.silentEntries.end() ? silent->second.starts : 0;
+}
+
+MusicStatus musicStatus()
+{
+    MusicPlayer& player = musicPlayer();
+    std::lock_guard<std::mutex> lock(player.guard);
+    MusicStatus status;
+    status.path = player.path;
+    if (player.music) {
+        status.playing = player.music->getStatus() == sf::SoundSource::Playing;
+        status.volume = player.music->getVolume();
+        status.offsetMilliseconds = player.music->getPlayingOffset().asMilliseconds();
+    } else {
+        status.playing = player.silentPlaying;
+        status.volume = player.silentVolume;
+    }
+    return status;
+}
+
+} // namespace rz

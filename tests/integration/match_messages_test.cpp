@@ -578,3 +578,52 @@ TEST_F(MatchMessages, HitsAndSparksMarkGearletsOnly)
 
 } // namespace
 } // namespace rz
+
+namespace rz {
+namespace {
+
+// The packet thread rewriting the match while the frame loop reads it, updates the effects and drops collected
+// items: every read under the guard sees a whole state (run under ThreadSanitizer, it also shows no race).
+TEST_F(MatchMessages, ThePacketThreadAndTheFrameLoopNeverMeetHalfway)
+{
+    std::atomic<bool> done{false};
+    std::thread packetThread([&] {
+        for (std::uint16_t round = 1; round <= 300; ++round) {
+            const std::uint8_t side = static_cast<std::uint8_t>(1 + round % 7);
+            wire::Writer grid = matchUpdate();
+            grid.i32(0).u8(side).u8(side);
+            for (int cell = 0; cell < side * side; ++cell)
+                grid.u8(static_cast<std::uint8_t>(round));
+            grid.u8(0).i32(10).u16(2).u32(round).u32(round + 1);
+            deliver(grid);
+            deliver(playerMove("ann", round, round, -round, {{round, 1}}));
+            deliver(itemCreated(round % 20, 61441 + round % 10, 1, 1));
+            deliver(std::move(matchEvent(3).u32(1).u16(round % 20)));
+            deliver(playerEvent(round % 20, 61441, "ann", 0, 0, 0, 0));
+        }
+        done = true;
+    });
+    int frames = 0;
+    while (!done || frames < 10) {
+        {
+            Lock lock(matchMutex());
+            MatchState& state = matchState();
+            EXPECT_EQ(state.grid.cells.size(), static_cast<std::size_t>(state.grid.width) * state.grid.height);
+            for (std::uint32_t cell : state.grid.cells)
+                EXPECT_EQ(cell, state.grid.cells.front()); // one message's cells, never a mix
+            eraseCollectedItems(state);
+            const FoundPlayer ann = findPlayer("ann");
+            EXPECT_TRUE(ann && ann->position.x == -ann->position.y);
+        }
+        if (HasFailure())
+            break; // the packet thread is still joined below
+        updateParticles();
+        (void)particleLayer(EffectLayer);
+        ++frames;
+    }
+    packetThread.join();
+    EXPECT_EQ(playerNamed("ann").lastSequence, 300u);
+}
+
+} // namespace
+} // namespace rz

@@ -12,6 +12,7 @@
 #include "app/settings.hpp"
 #include "app/status_overlay.hpp"
 #include "app/widgets.hpp"
+#include "match/particle_store.hpp"
 #include "net/input_mode.hpp"
 #include "net/network.hpp"
 #include "resources/asset_store.hpp"
@@ -64,7 +65,7 @@ void drawFrame(sf::RenderWindow& window, float width, float height)
     if (!matchShown())
         drawTopBar(window, frame.caption); // the caption as the previous frame's screen left it
 
-    // Particle update: the effects system runs here, once per frame, after the top bar.
+    updateParticles(); // once per frame, before any screen draws or adds effects
 
     drawCurrentScreen();
     drawStatusOverlay();

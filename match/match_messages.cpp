@@ -1,6 +1,7 @@
 #include "match/match_messages.hpp"
 
 #include "match/emitters.hpp"
+#include "match/match_phase.hpp"
 #include "match/match_state.hpp"
 #include "match/particle_store.hpp"
 #include "match/roster.hpp"
@@ -191,6 +192,18 @@ bool readInto(wire::Reader& reader, Field MatchState::*field)
     return true;
 }
 
+// The phase is also published on its own for the threads that pick screens and gate sending by it.
+bool readPhase(wire::Reader& reader)
+{
+    const std::uint32_t phase = reader.u32();
+    if (!reader.ok())
+        return false;
+    Lock lock(matchMutex());
+    matchState().phase = phase;
+    matchPhase().store(static_cast<std::int32_t>(phase));
+    return true;
+}
+
 // ---- Player events (MatchEvent kind 3, event 2).
 
 struct PlayerEvent {
@@ -338,7 +351,7 @@ void applyMatchUpdate(wire::Reader& reader)
         case 0: whole = readGrid(reader); break;
         case 1: whole = readInto(reader, &MatchState::lobbyFlag); break;
         case 2: whole = readMatchTime(reader); break;
-        case 3: whole = readInto(reader, &MatchState::phase); break;
+        case 3: whole = readPhase(reader); break;
         case 4: whole = readTeams(reader); break;
         case 6: whole = readInto(reader, &MatchState::winner); break;
         case 7: whole = readInto(reader, &MatchState::gameMode); break;

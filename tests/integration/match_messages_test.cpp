@@ -1,6 +1,7 @@
 // The three match messages as crafted datagrams through the client's real dispatcher: what each key, field and
 // event does to the match state, the players, the effect layer and the sounds.
 #include "match/match_guard.hpp"
+#include "match/match_phase.hpp"
 #include "match/match_state.hpp"
 #include "match/particle_store.hpp"
 #include "match/roster.hpp"
@@ -275,6 +276,7 @@ TEST_F(MatchMessages, APhaseChangeWhileTheStoreIsBusyStillLeavesTheNewFlame)
 TEST_F(MatchMessages, MatchAndResultsPhasesPlayTheirMusic)
 {
     deliver(std::move(matchUpdate().i32(3).u32(2)));
+    EXPECT_EQ(matchPhase().load(), 2); // the screens and the control thread follow the published phase
     MusicStatus music = musicStatus();
     const std::string tracks[] = {"black_diamond", "gears_of_progress", "one_minute", "swordfight_iii",
                                   "ultra_ambience"};

@@ -1,6 +1,7 @@
 #include "tests/support/match_world.hpp"
 
 #include "match/match_guard.hpp"
+#include "match/match_phase.hpp"
 #include "match/particle_store.hpp"
 #include "match/roster.hpp"
 #include "net/dispatch.hpp"
@@ -114,6 +115,7 @@ void MatchWorld::reset(const std::vector<TestPlayer>& players)
         state.gemSlots.fill(false);
         state.items.clear();
         state.matchTimer.startMilliseconds(0);
+        matchPhase().store(0);
     }
     auto roster = std::make_shared<PlayerList>();
     for (const TestPlayer& entry : players) {

@@ -1,8 +1,39 @@
-// Practice server entry point (skeleton: game server and web service come with their issues).
-#include <cstdio>
+// The practice server: the account web service and (with its issue) the game server, on loopback.
+#include "server/database.hpp"
+#include "server/options.hpp"
+#include "resources/log.hpp"
+#include "server/shutdown_signal.hpp"
+#include "server/web_service.hpp"
 
-int main()
+#include <exception>
+#include <memory>
+
+int main(int argc, char** argv)
 {
-    std::puts("rorezido-server");
+    using namespace rz::server;
+    ServerOptions options;
+    if (const int status = parseServerOptions(argc, argv, options); status >= 0)
+        return status;
+    installShutdownHandlers();
+
+    std::unique_ptr<Database> database;
+    try {
+        database = std::make_unique<Database>(options.databasePath);
+    } catch (const std::exception& error) {
+        rz::logLine(error.what());
+        return 1;
+    }
+    rz::logLine("Database " + options.databasePath + " ready");
+
+    WebService web(*database);
+    if (!web.start("127.0.0.1", options.httpPort)) {
+        rz::logLine("Cannot listen for HTTP on 127.0.0.1:" + std::to_string(options.httpPort));
+        return 1;
+    }
+    // The game server starts here, beside the web service, with the same database and options.
+
+    waitForShutdownRequest();
+    rz::logLine("Shutting down");
+    web.stop();
     return 0;
 }

@@ -23,6 +23,17 @@ void logLine(const std::string& line)
         observer(line);
 }
 
+void logFragment(const std::string& text)
+{
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+    }
+    if (LogObserver observer = logObserver.load())
+        observer(text);
+}
+
 std::string bannerText(const char* colourCode, const std::string& text)
 {
     return std::string("\x1b[") + colourCode + "m" + text + "\x1b[0m";

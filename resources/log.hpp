@@ -6,6 +6,9 @@ namespace rz {
 
 void logLine(const std::string& line);
 
+// Writes `text` without a line break and flushes (a line that the next log line completes).
+void logFragment(const std::string& text);
+
 // Component banners: ESC "[<colour>m" text ESC "[0m".
 std::string bannerText(const char* colourCode, const std::string& text);
 

@@ -1,0 +1,75 @@
+#pragma once
+// An in-process HTTP service on 127.0.0.1 (a free port) for the web client's tests: canned answers
+// per path, a record of every request, and the faulty behaviours a real service may show.
+//
+//   rz::test::FakeWebService service;                          // answers 200 with an empty body
+//   service.setAnswer("/./php/endpoints/stest.php", 200, "id=5\n");
+//   setenv("RZ_WEB_URL", service.webUrl().c_str(), 1);
+//
+//   rz::test::FakeWebService silent(rz::test::FakeWebService::Behaviour::NeverAnswer);
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace rz::test {
+
+class FakeWebService {
+public:
+    enum class Behaviour {
+        Answer,       // the canned answer of the path (default: 200, empty body)
+        NeverAnswer,  // reads the request, then keeps the connection open in silence
+        TrickleBytes, // a response that never ends, one byte a second
+        EndlessBody,  // a status line, then body bytes as fast as the client takes them
+    };
+
+    struct Request {
+        std::string method;
+        std::string target;
+        std::string body;
+    };
+
+    explicit FakeWebService(Behaviour behaviour = Behaviour::Answer);
+    ~FakeWebService();
+    FakeWebService(const FakeWebService&) = delete;
+    FakeWebService& operator=(const FakeWebService&) = delete;
+
+    // The answer for requests whose target is `target`; `delayMilliseconds` before answering
+    // (so that two clients' requests overlap).
+    void setAnswer(const std::string& target, int status, const std::string& body, int delayMilliseconds = 0);
+
+    int port() const { return listeningPort; }
+    std::string webUrl() const; // "http://127.0.0.1:<port>/"
+
+    std::vector<Request> requests() const;
+    int requestCount(const std::string& target) const;
+
+    // Decodes an application/x-www-form-urlencoded body into its fields, in order.
+    static std::vector<std::pair<std::string, std::string>> formFields(const std::string& body);
+
+private:
+    struct Answer {
+        int status = 200;
+        std::string body;
+        int delayMilliseconds = 0;
+    };
+
+    void acceptLoop();
+    void serve(int connection);
+    bool sleepUnlessStopping(int milliseconds) const;
+
+    Behaviour behaviour;
+    int listener = -1;
+    int listeningPort = 0;
+    std::atomic<bool> stopping{false};
+    std::thread acceptThread;
+
+    mutable std::mutex mutex; // guards everything below
+    std::map<std::string, Answer> answers;
+    std::vector<Request> received;
+    std::vector<std::thread> connectionThreads;
+};
+
+} // namespace rz::test

@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <map>
 #include <mutex>
 #include <thread>
@@ -96,6 +98,12 @@ struct WebService::Impl {
 WebService::WebService(Database& database) : impl(std::make_unique<Impl>(database))
 {
     httplib::Server& http = impl->http;
+    // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a second
+    // server share a busy port silently instead of failing to start.
+    http.set_socket_options([](socket_t socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     http.set_payload_max_length(MaxRequestBody);
     http.set_keep_alive_max_count(1);
     http.Post(R"(/(?:\./)?php/endpoints/([A-Za-z0-9_]+)\.php)",

@@ -44,11 +44,12 @@ bool tcpPortAnswers(int port)
     return connected;
 }
 
-PracticeServer::PracticeServer(int httpPort, std::vector<std::string> extraArguments)
-    : port(httpPort), workDirectory(makeTemporaryDirectory())
+PracticeServer::PracticeServer(int httpPort, std::vector<std::string> extraArguments, std::string databasePath)
+    : port(httpPort), workDirectory(makeTemporaryDirectory()),
+      database(databasePath.empty() ? workDirectory + "/practice.sqlite" : std::move(databasePath))
 {
     std::vector<std::string> arguments = {RZ_BUILD_DIR "/rorezido-server", "--http-port", std::to_string(port),
-                                          "--db", databasePath()};
+                                          "--db", database};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     const std::string logPath = workDirectory + "/server.log";
     // Everything the child needs is prepared before fork: a forked child of a threaded test may not allocate.
@@ -73,7 +74,8 @@ PracticeServer::PracticeServer(int httpPort, std::vector<std::string> extraArgum
     }
 
     const auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (!tcpPortAnswers(port)) {
+    // Its own line, not just an open port: another process may hold the port.
+    while (log().find("Web service listening on") == std::string::npos || !tcpPortAnswers(port)) {
         int status = 0;
         if (::waitpid(processId, &status, WNOHANG) == processId) {
             processId = -1;

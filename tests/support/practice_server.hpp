@@ -15,8 +15,10 @@ namespace rz::test {
 class PracticeServer {
 public:
     // `extraArguments` are passed after --http-port and --db (for example "--udp-host", "127.0.0.7", "--fast").
-    // Throws std::runtime_error when the server does not start answering within 20 seconds.
-    explicit PracticeServer(int httpPort, std::vector<std::string> extraArguments = {});
+    // `databasePath` empty: a fresh practice.sqlite in the server's directory.
+    // Throws std::runtime_error when the server does not report its web service listening within 20 seconds.
+    explicit PracticeServer(int httpPort, std::vector<std::string> extraArguments = {},
+                            std::string databasePath = std::string());
     ~PracticeServer();
     PracticeServer(const PracticeServer&) = delete;
     PracticeServer& operator=(const PracticeServer&) = delete;
@@ -24,7 +26,7 @@ public:
     int httpPort() const { return port; }
     std::string webUrl() const; // "http://127.0.0.1:<port>/"
     const std::string& directory() const { return workDirectory; }
-    std::string databasePath() const { return workDirectory + "/practice.sqlite"; }
+    const std::string& databasePath() const { return database; }
     pid_t pid() const { return processId; }
 
     std::string log() const; // everything it wrote to standard output and error so far
@@ -38,6 +40,7 @@ public:
 private:
     int port;
     std::string workDirectory;
+    std::string database;
     pid_t processId = -1;
 };
 

@@ -41,6 +41,7 @@ TEST_F(AvatarCacheTest, DownloadsEachAccountOnceAndFallsBackToTheDefault)
     const sf::Texture* guest = rz::getAvatar(-1);
     const sf::Texture* zero = rz::getAvatar(0);
     EXPECT_NE(guest, zero); // account 0 is its own entry
+    EXPECT_TRUE(server.waitForLog("HTTP GET /img/avatars/0 ", 5000));
     EXPECT_EQ(server.countInLog("HTTP GET /img/avatars/0 "), 1);
     EXPECT_EQ(log.count("Avatar not in cache, downloading"), 4);
 }

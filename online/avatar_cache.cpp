@@ -2,7 +2,7 @@
 
 #include "online/http_client.hpp"
 #include "online/image_header.hpp"
-#include "resources/image_decode_lock.hpp"
+#include "resources/asset_store.hpp"
 #include "resources/log.hpp"
 
 #include <SFML/Graphics/Image.hpp>

@@ -67,6 +67,9 @@ bool GameServer::start()
         socketHandle = -1;
         return false;
     }
+    socklen_t addressSize = sizeof address;
+    if (::getsockname(socketHandle, reinterpret_cast<sockaddr*>(&address), &addressSize) == 0)
+        port = ntohs(address.sin_port);
     quit = false;
     thread = std::thread([this] { run(); });
     logLine("Game server listening on " + host + ":" + std::to_string(port));

@@ -27,6 +27,8 @@ public:
     bool start();
     // Ends the thread within one poll interval; safe to call twice.
     void stop();
+    // The port bound by start(): the one asked for, or the one the system chose for port 0 (tests).
+    std::uint16_t boundPort() const { return port; }
 
     static constexpr int TickMilliseconds = 16; // about 60 ticks a second, the pace a match needs
 

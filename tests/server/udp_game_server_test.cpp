@@ -1,4 +1,5 @@
-// The game server's socket loop, in process, through real UDP sockets on 127.0.4.1.
+// The game server's socket loop, in process, through real UDP sockets on 127.0.4.1. The port is the
+// system's choice, so that runs of this test side by side never meet.
 #include "server/udp_game_server.hpp"
 #include "tests/server/logic_harness.hpp"
 #include "tests/support/udp_test_client.hpp"
@@ -17,8 +18,9 @@ class UdpGameServer : public ::testing::Test {
 protected:
     void start(server::GameSettings settings = quietSettings())
     {
-        server = std::make_unique<server::GameServer>(accounts, settings, Address);
+        server = std::make_unique<server::GameServer>(accounts, settings, Address, 0);
         ASSERT_TRUE(server->start());
+        ASSERT_NE(server->boundPort(), 0);
     }
     void TearDown() override { server.reset(); }
 
@@ -29,7 +31,7 @@ protected:
 TEST_F(UdpGameServer, AnswersPingsIdentifiesAndSeatsAClient)
 {
     start();
-    UdpTestClient client(Address);
+    UdpTestClient client(Address, server->boundPort());
     client.send(wire::pingMessage());
     const auto pong = client.waitFor(wire::Pong, 2s);
     ASSERT_TRUE(pong);
@@ -52,7 +54,7 @@ TEST_F(UdpGameServer, AnswersPingsIdentifiesAndSeatsAClient)
 TEST_F(UdpGameServer, SurvivesMalformedAndOversizedDatagrams)
 {
     start();
-    UdpTestClient client(Address);
+    UdpTestClient client(Address, server->boundPort());
     client.send(wire::identifyMessage("demo"));
     ASSERT_TRUE(client.waitFor(wire::PlayerStats, 2s));
 
@@ -76,10 +78,10 @@ TEST_F(UdpGameServer, PingsKnownClientsAndForgetsSilentOnes)
 {
     server::GameSettings settings = quietSettings();
     settings.pingIntervalMs = 100;
-    settings.silenceTimeoutMs = 700;
+    settings.silenceTimeoutMs = 1000;
     start(settings);
 
-    UdpTestClient talking(Address), silent(Address);
+    UdpTestClient talking(Address, server->boundPort()), silent(Address, server->boundPort());
     silent.answerPings(false);
     talking.send(wire::identifyMessage("demo"));
     silent.send(wire::identifyMessage("demo2"));
@@ -87,7 +89,7 @@ TEST_F(UdpGameServer, PingsKnownClientsAndForgetsSilentOnes)
     ASSERT_TRUE(silent.waitFor(wire::PlayerStats, 2s));
 
     EXPECT_TRUE(silent.waitFor(wire::Ping, 2s)) << "the server pings known clients";
-    talking.collect(1500ms); // answers pings meanwhile; long enough for the silent one to be forgotten
+    talking.collect(2000ms); // answers pings meanwhile; long enough for the silent one to be forgotten
     silent.collect(50ms); // the pings it left unanswered
     silent.send(wire::lobbyListRequest());
     EXPECT_TRUE(silent.collect(300ms).empty()) << "forgotten: neither pinged nor answered any more";

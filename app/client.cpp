@@ -141,8 +141,8 @@ int runClient(int argc, char** argv)
     logInFromCommandLine(argc, argv);
     // 12: packet and control threads.
     startNetwork();
-    // 13: accent target (the rank colour of a logged-in user replaces the default with the login).
-    frameState().accent.aimAtRankColour(defaultRankColour);
+    // 13: avatar badge and accent target.
+    prepareUserBadge();
 
     // 14: frame loop.
     runFrameLoop(window);

@@ -1,5 +1,8 @@
 #include "app/login.hpp"
 
+#include "app/frame_drawables.hpp"
+#include "app/frame_state.hpp"
+#include "online/user.hpp"
 #include "resources/log.hpp"
 
 #include <cstring>
@@ -19,6 +22,17 @@ void logInFromCommandLine(int argc, char** argv)
     // is a local one.
     (void)tokenFromCommandLine(argc, argv);
     logLine("Local user");
+}
+
+void prepareUserBadge()
+{
+    sf::CircleShape& badge = frameDrawables().avatarBadge;
+    if (const sf::Texture* avatar = localUser().avatar)
+        badge.setTexture(avatar);
+    badge.setOutlineColor(sf::Color::Black);
+    badge.setOutlineThickness(0.5f);
+    // The rank colour of a logged-in user comes with the profile lookups; a local user has the default.
+    frameState().accent.aimAtRankColour(defaultRankColour);
 }
 
 } // namespace rz

@@ -25,6 +25,9 @@ std::unique_ptr<ChildProcess> launchClient(const XvfbDisplay& display, const Cli
     options.workingDirectory = launch.workingDirectory.empty() ? std::string(RZ_BUILD_DIR) : launch.workingDirectory;
     options.environment = launch.environment;
     options.environment["DISPLAY"] = display.name();
+    // Only read by sanitizer builds: leaks of third-party runtimes are not the client's.
+    if (options.environment.count("LSAN_OPTIONS") == 0)
+        options.environment["LSAN_OPTIONS"] = "suppressions=" + std::string(RZ_SOURCE_DIR) + "/tests/support/lsan.supp";
     return std::make_unique<ChildProcess>(options);
 }
 

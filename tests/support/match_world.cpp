@@ -122,8 +122,9 @@ void MatchWorld::reset(const std::vector<TestPlayer>& players)
         Player player;
         player.name = entry.name;
         player.team = entry.team;
-        player.user = std::make_shared<User>();
-        player.user->username = entry.name;
+        auto user = std::make_shared<User>();
+        user->username = entry.name;
+        player.user = user;
         roster->add(player);
     }
     publishRoster(roster);

@@ -2,8 +2,7 @@
 
 #include "app/frame_drawables.hpp"
 #include "app/frame_state.hpp"
-#include "online/user.hpp"
-#include "resources/log.hpp"
+#include "online/startup_login.hpp"
 
 #include <cstring>
 
@@ -18,21 +17,17 @@ std::optional<std::string> tokenFromCommandLine(int argc, char** argv)
 
 void logInFromCommandLine(int argc, char** argv)
 {
-    // The token login by the web service comes with the online-services work; until then every start
-    // is a local one.
-    (void)tokenFromCommandLine(argc, argv);
-    logLine("Local user");
+    logInAtStartup(tokenFromCommandLine(argc, argv));
 }
 
 void prepareUserBadge()
 {
+    const AccountBadge account = prepareAccountBadge();
     sf::CircleShape& badge = frameDrawables().avatarBadge;
-    if (const sf::Texture* avatar = localUser().avatar)
-        badge.setTexture(avatar);
+    badge.setTexture(account.avatar);
     badge.setOutlineColor(sf::Color::Black);
     badge.setOutlineThickness(0.5f);
-    // The rank colour of a logged-in user comes with the profile lookups; a local user has the default.
-    frameState().accent.aimAtRankColour(defaultRankColour);
+    frameState().accent.aimAtRankColour(account.rankColour);
 }
 
 } // namespace rz

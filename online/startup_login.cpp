@@ -8,12 +8,11 @@
 
 namespace rz {
 
-std::string loginFromCommandLine(int argc, const char* const* argv)
+std::string logInAtStartup(const std::optional<std::string>& token)
 {
     User& user = localUser();
-    const bool tokenGiven = argc >= 3 && std::string(argv[1]) == "-token";
     // A failed login is not reported as a success: it writes the line of a run without a token.
-    if (tokenGiven && loginWithToken(user, argv[2]))
+    if (token && loginWithToken(user, *token))
         logLine("Logged in as Orvane user " + user.username + " (" + user.displayName + ")");
     else
         logLine("Local user");
@@ -25,8 +24,8 @@ AccountBadge prepareAccountBadge()
     User& user = localUser();
     AccountBadge badge;
     badge.avatar = avatarTexture(user);
-    const sf::Color rankColour = user.id != -1 ? getRankColour(user.rank, user.username) : sf::Color(0, 120, 255);
-    badge.accentTarget = {rankColour.r * 0.8f, rankColour.g * 0.8f, rankColour.b * 0.8f};
+    if (user.id != -1)
+        badge.rankColour = getRankColour(user.rank, user.username);
     return badge;
 }
 

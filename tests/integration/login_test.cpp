@@ -23,10 +23,9 @@ protected:
     rz::test::LogCapture log;
 };
 
-std::string runLogin(std::vector<const char*> arguments)
+std::string runLogin(const char* token)
 {
-    arguments.insert(arguments.begin(), "rorezido");
-    return rz::loginFromCommandLine(static_cast<int>(arguments.size()), arguments.data());
+    return rz::logInAtStartup(token ? std::optional<std::string>(token) : std::nullopt);
 }
 
 TEST_F(LoginTest, DemoTokenLogsInAndFillsTheLocalUser)
@@ -34,7 +33,7 @@ TEST_F(LoginTest, DemoTokenLogsInAndFillsTheLocalUser)
     rz::test::PracticeServer server(18101);
     ::setenv("RZ_WEB_URL", server.webUrl().c_str(), 1);
 
-    EXPECT_EQ(runLogin({"-token", "demo"}), "demo");
+    EXPECT_EQ(runLogin("demo"), "demo");
     EXPECT_TRUE(log.contains("Logged in as Orvane user demo (Demo Pilot)"));
     const rz::User& user = rz::localUser();
     EXPECT_EQ(user.id, 1);
@@ -48,10 +47,7 @@ TEST_F(LoginTest, DemoTokenLogsInAndFillsTheLocalUser)
 
     const rz::AccountBadge badge = rz::prepareAccountBadge();
     EXPECT_EQ(badge.avatar, user.avatar);
-    // Rank 27 is drawn in #c0cad4; the accent target is 0.8 of it.
-    EXPECT_FLOAT_EQ(badge.accentTarget[0], 0xc0 * 0.8f);
-    EXPECT_FLOAT_EQ(badge.accentTarget[1], 0xca * 0.8f);
-    EXPECT_FLOAT_EQ(badge.accentTarget[2], 0xd4 * 0.8f);
+    EXPECT_EQ(badge.rankColour, sf::Color(0xc0, 0xca, 0xd4)); // rank 27's tier colour
 }
 
 TEST_F(LoginTest, FailedLoginsRunAsALocalUser)
@@ -84,7 +80,7 @@ TEST_F(LoginTest, FailedLoginsRunAsALocalUser)
         log.clear();
         rz::localUser() = rz::User{};
         ::setenv("RZ_WEB_URL", c.url.c_str(), 1);
-        EXPECT_EQ(runLogin({"-token", "nobody"}), "");
+        EXPECT_EQ(runLogin("nobody"), "");
         EXPECT_EQ(log.count("Local user"), 1);
         EXPECT_EQ(rz::localUser().id, -1);
         EXPECT_TRUE(rz::localUser().token.empty());
@@ -94,22 +90,21 @@ TEST_F(LoginTest, FailedLoginsRunAsALocalUser)
     }
 }
 
-TEST_F(LoginTest, OnlyATokenAsTheFirstArgumentLogsIn)
+TEST_F(LoginTest, WithoutATokenNothingIsAskedAndTheGuestGetsTheDefaultColour)
 {
     FakeWebService service;
     ::setenv("RZ_WEB_URL", service.webUrl().c_str(), 1);
     service.setAnswer("/./php/endpoints/stest.php", 200, "id=5\nuser=alice\n");
-    const std::vector<std::vector<const char*>> localRuns = {{}, {"x", "-token", "abc"}, {"-token"}, {"-Token", "abc"}};
-    for (const auto& arguments : localRuns) {
-        log.clear();
-        EXPECT_EQ(runLogin(arguments), "");
-        EXPECT_EQ(log.count("Local user"), 1);
-    }
+    service.setAnswer("/img/avatars/default.jpg", 200, rz::test::tinyPng());
+    EXPECT_EQ(runLogin(nullptr), "");
+    EXPECT_EQ(log.count("Local user"), 1);
     EXPECT_EQ(service.requestCount("/./php/endpoints/stest.php"), 0);
 
     const rz::AccountBadge guestBadge = rz::prepareAccountBadge();
-    EXPECT_FLOAT_EQ(guestBadge.accentTarget[1], 120 * 0.8f);
-    EXPECT_FLOAT_EQ(guestBadge.accentTarget[2], 255 * 0.8f);
+    EXPECT_EQ(guestBadge.rankColour, sf::Color(0, 120, 255));
+    ASSERT_NE(guestBadge.avatar, nullptr);
+    EXPECT_EQ(guestBadge.avatar->getSize(), sf::Vector2u(3, 3));
+    EXPECT_EQ(service.requestCount("/./php/endpoints/rankdata.php"), 0);
 }
 
 TEST_F(LoginTest, TwoLineAnswerSucceedsAndKeepsMissingFields)

@@ -128,3 +128,31 @@ TEST(Statistics, OnlyTheLocalAccountIsApplied)
 }
 
 } // namespace
+
+#include "net/dispatch.hpp"
+
+namespace {
+
+TEST(StatisticsMessage, DispatcherAppliesOnlyTheLocalAccount)
+{
+    const auto dispatchStats = [](std::uint64_t account, std::int32_t kills) {
+        rz::wire::Writer writer;
+        writer.u64(account).i32(2).i32(2).i32(1).i32(1).i32(kills).i32(0).i32(0).i32(0);
+        rz::wire::Reader reader(writer.bytes());
+        rz::dispatch(rz::wire::PlayerStats, reader);
+    };
+    rz::localUser().id = 42;
+    dispatchStats(43, 5);
+    EXPECT_TRUE(rz::playerStatistics().empty());
+    dispatchStats(42, 7);
+    EXPECT_EQ(rz::playerStatistics()["kills"].asInt(), 7);
+    EXPECT_TRUE(rz::playerStatistics()["overall-winrate"].equalsText("50.00%"));
+
+    rz::localUser().id = -1; // a guest's statistics arrive as account 2^64 - 1
+    dispatchStats(0xFFFFFFFFFFFFFFFFull, 9);
+    EXPECT_EQ(rz::playerStatistics()["kills"].asInt(), 9);
+    dispatchStats(0xFFFFFFFFull, 11);
+    EXPECT_EQ(rz::playerStatistics()["kills"].asInt(), 9);
+}
+
+} // namespace

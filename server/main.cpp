@@ -1,7 +1,7 @@
 // The practice server: the account web service and (with its issue) the game server, on loopback.
+#include "resources/log.hpp"
 #include "server/database.hpp"
 #include "server/options.hpp"
-#include "resources/log.hpp"
 #include "server/shutdown_signal.hpp"
 #include "server/web_service.hpp"
 

@@ -1,12 +1,14 @@
-// The practice server: the account web service and (with its issue) the game server, on loopback.
+// The practice server: the account web service and the game server, on loopback.
 #include "resources/log.hpp"
 #include "server/database.hpp"
 #include "server/options.hpp"
 #include "server/shutdown_signal.hpp"
+#include "server/udp_game_server.hpp"
 #include "server/web_service.hpp"
 
 #include <exception>
 #include <memory>
+#include <random>
 
 int main(int argc, char** argv)
 {
@@ -30,10 +32,17 @@ int main(int argc, char** argv)
         rz::logLine("Cannot listen for HTTP on 127.0.0.1:" + std::to_string(options.httpPort));
         return 1;
     }
-    // The game server starts here, beside the web service, with the same database and options.
+    GameSettings gameSettings = GameSettings::make(options.fast, options.seed.value_or(std::random_device{}()));
+    if (options.silenceTimeoutMs > 0)
+        gameSettings.setSilenceTimeout(options.silenceTimeoutMs);
+    // A busy UDP address is logged by start() and leaves the web service running: its callers (logins,
+    // profiles, tests of the web half) do not need the game server.
+    GameServer game(*database, gameSettings, options.udpHost);
+    game.start();
 
     waitForShutdownRequest();
     rz::logLine("Shutting down");
+    game.stop();
     web.stop();
     return 0;
 }

@@ -16,6 +16,7 @@ int parseServerOptions(int argc, char** argv, ServerOptions& options)
     std::uint32_t seed = 0;
     CLI::Option* seedOption = app.add_option("--seed", seed, "Seed for repeatable bots and spawns");
     app.add_flag("--fast", options.fast, "Ten times shorter countdown, match and results (tests)");
+    app.add_option("--silence-timeout-ms", options.silenceTimeoutMs)->group(""); // hidden: tests only
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -43,7 +43,8 @@ std::string audioDirectory();
 AssetDirectories& assetDirectories();
 
 // Every image decode in the process holds this lock (the store's loads and the avatar cache's), so that
-// decoding never runs on two threads at once.
+// decoding never runs on two threads at once. The store takes it inside its own lock: never call the store
+// while holding it.
 std::mutex& imageDecodeMutex();
 
 // Past this many distinct failed texture names the store stops decoding, logging and remembering new

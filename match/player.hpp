@@ -26,7 +26,7 @@ enum EffectKey : std::uint32_t {
 struct Player {
     std::string name;
     std::uint32_t id = 0;
-    std::shared_ptr<User> user;
+    std::shared_ptr<const User> user; // shared with the user cache, which never changes a record once made
     bool ready = false;
     sf::Vector2f position;
     std::uint64_t lastSequence = 0; // the whole wire sequence: a narrower field would accept stale moves after a wrap

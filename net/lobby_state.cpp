@@ -1,5 +1,7 @@
 #include "net/lobby_state.hpp"
 
+#include "match/roster.hpp"
+#include "net/input_mode.hpp"
 #include "resources/platform.hpp"
 
 namespace rz {
@@ -8,6 +10,16 @@ LobbyState& lobbyState()
 {
     static LobbyState state;
     return state;
+}
+
+void setCurrentLobby(const std::string& id)
+{
+    LobbyState& lobby = lobbyState();
+    lobby.currentLobbyId.set(id);
+    lobby.activeLobbyId.set(id);
+    // A new lobby starts from the default devices, whatever the last one left.
+    inputMode().store(KeyboardThenController);
+    controllerIndex().store(0);
 }
 
 LobbyListAccess::LobbyListAccess(int pollMilliseconds)
@@ -29,12 +41,19 @@ std::vector<LobbyListEntry> lobbyListSnapshot()
 
 void resetLobbyState()
 {
+    LobbyState& lobby = lobbyState();
     {
         LobbyListAccess access(FrameLoopLockPollMilliseconds);
         access.list().clear();
     }
-    lobbyState().currentLobbyId.clear();
-    lobbyState().activeLobbyId.clear();
+    lobby.inQueue.store(false);
+    lobby.currentLobbyId.clear();
+    lobby.activeLobbyId.clear();
+    lobby.chatInbox.clear();
+    lobby.chatHistory.clear();
+    lobby.slotColours.reset();
+    lobby.listRequestTimer.forceExpire();
+    publishRoster(nullptr);
 }
 
 } // namespace rz

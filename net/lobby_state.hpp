@@ -1,10 +1,16 @@
 #pragma once
-// The client's picture of the lobbies outside a match: the lobby list and which lobby it is in.
-// Written by the packet thread; the frame loop reads it and, on loss of contact, empties parts of it.
+// The client's picture of the lobbies outside a match: the lobby list, the queue, which lobby it is in, the
+// chat, and the colours the lobby screen fades between. The packet thread writes it (one writer per value,
+// noted beside each); the frame loop reads it and, on loss of contact, empties parts of it.
+// The roster lives in match/roster.hpp; the 9-second return timer with the match state.
+#include "net/chat_log.hpp"
 #include "net/guarded_text.hpp"
+#include "net/slot_colours.hpp"
 #include "net/wire.hpp"
+#include "resources/countdown.hpp"
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 namespace rz {
@@ -20,11 +26,25 @@ struct LobbyState {
     std::atomic_flag lobbyListLock = ATOMIC_FLAG_INIT;
     std::vector<LobbyListEntry> lobbyList;
 
+    std::atomic<bool> inQueue{false}; // packet thread writes (QueueJoin, QueueLeave, JoinLobby)
+
     GuardedText currentLobbyId; // the lobby the server placed us in; empty when in none
     GuardedText activeLobbyId;  // copy of the current id that loss of contact empties; match messages use it
+    GuardedText localUserName;  // the logged-in account's user name, empty for a guest; set once at start-up
+
+    ChatInbox chatInbox;     // packet thread appends, frame loop drains
+    ChatHistory chatHistory; // frame loop only
+    SlotColours slotColours; // packet thread sets targets (JoinLobby, Roster), frame loop fades
+
+    // The LobbyList / Roster request timer shared by the main menu (2 s) and the lobby screen (60 s).
+    // Frame loop only.
+    Countdown listRequestTimer;
 };
 
 LobbyState& lobbyState();
+
+// Current and active lobby id = id; the input mode back to 4 and the controller index to 0.
+void setCurrentLobby(const std::string& id);
 
 // Holds the lobby-list lock flag for its lifetime. Waits while another thread holds it, polling every
 // `pollMilliseconds` (PacketThreadLockPollMilliseconds or FrameLoopLockPollMilliseconds).
@@ -41,7 +61,8 @@ public:
 // A copy of the list, taken under the lock (frame-loop pace).
 std::vector<LobbyListEntry> lobbyListSnapshot();
 
-// Test support: empties the list and both ids. Only while no network thread runs.
+// Test support: the lobby state as at start (list, queue, ids, chat, colours, timer, empty roster); the local
+// user name stays as start-up set it. Only while no network thread runs.
 void resetLobbyState();
 
 } // namespace rz

@@ -11,8 +11,9 @@ rz::Player named(const std::string& name, const std::string& userName)
     rz::Player player;
     player.name = name;
     if (!userName.empty()) {
-        player.user = std::make_shared<rz::User>();
-        player.user->username = userName;
+        auto user = std::make_shared<rz::User>();
+        user->username = userName;
+        player.user = std::move(user);
     }
     return player;
 }

@@ -97,6 +97,7 @@ void runFrameLoop(sf::RenderWindow& window)
         drainEvents(window);
         if (!window.isOpen())
             break;
+        captureController(); // after the polling that updates it, before anything reads it
         runControllerShortcuts(controllerButton(6), controllerButton(7));
         drawFrame(window, width, height);
     }

@@ -30,7 +30,6 @@ struct LobbyState {
 
     GuardedText currentLobbyId; // the lobby the server placed us in; empty when in none
     GuardedText activeLobbyId;  // copy of the current id that loss of contact empties; match messages use it
-    GuardedText localUserName;  // the logged-in account's user name, empty for a guest; set once at start-up
 
     ChatInbox chatInbox;     // packet thread appends, frame loop drains
     ChatHistory chatHistory; // frame loop only
@@ -61,8 +60,8 @@ public:
 // A copy of the list, taken under the lock (frame-loop pace).
 std::vector<LobbyListEntry> lobbyListSnapshot();
 
-// Test support: the lobby state as at start (list, queue, ids, chat, colours, timer, empty roster); the local
-// user name stays as start-up set it. Only while no network thread runs.
+// Test support: the lobby state as at start (list, queue, ids, chat, colours, timer, empty roster).
+// Only while no network thread runs.
 void resetLobbyState();
 
 } // namespace rz

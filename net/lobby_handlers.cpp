@@ -2,14 +2,11 @@
 
 #include "match/match_guard.hpp"
 #include "match/roster.hpp"
+#include "match/sound.hpp"
 #include "net/connection_handlers.hpp"
 #include "net/connection_state.hpp"
-#include "net/lobby_music.hpp"
 #include "net/lobby_state.hpp"
 #include "net/network.hpp"
-#include "online/rank_colour.hpp"
-#include "online/user_cache.hpp"
-#include "resources/log.hpp"
 
 #include <cstdint>
 #include <mutex>
@@ -20,12 +17,6 @@ namespace {
 
 constexpr std::int32_t StateMenu = 0;
 constexpr std::int32_t StateJoining = 1;
-constexpr std::int32_t StateInLobby = 2;
-
-SlotRgb slotRgb(const sf::Color& colour)
-{
-    return {static_cast<float>(colour.r), static_cast<float>(colour.g), static_cast<float>(colour.b)};
-}
 
 } // namespace
 
@@ -44,40 +35,7 @@ void onLeaveLobby(wire::Reader&)
     setCurrentLobby(std::string());
     sendLobbyListRequest();
     connection().clientState.store(StateMenu);
-    stopLobbyMusic();
-}
-
-void onRoster(wire::Reader& reader)
-{
-    const wire::RosterBody roster = wire::readRoster(reader);
-    LobbyState& lobby = lobbyState();
-    if (!lobby.currentLobbyId.equals(roster.lobbyId))
-        return;
-
-    std::int32_t joining = StateJoining;
-    connection().clientState.compare_exchange_strong(joining, StateInLobby);
-    logLine("Attempting lobby refresh...");
-
-    auto players = std::make_shared<PlayerList>();
-    for (std::size_t index = 0; index < roster.entries.size(); ++index) {
-        const wire::RosterEntry& entry = roster.entries[index];
-        Player player;
-        player.name = entry.name;
-        player.id = entry.userId;
-        player.ready = entry.ready;
-
-        // Only accounts the web service knows take part: a guest or a stranger's name gets a record whose id
-        // (-1 for an unknown name) cannot match.
-        std::shared_ptr<const User> user = getUser(entry.name);
-        if (static_cast<std::int64_t>(user->id) != static_cast<std::int64_t>(entry.userId))
-            continue;
-        if (index < LobbySlotCount)
-            lobby.slotColours.setCardTarget(index, slotRgb(getRankColour(user->rank, user->username)));
-        player.user = std::move(user);
-        players->add(std::move(player));
-    }
-    lobby.slotColours.blackenFrom(roster.entries.size());
-    publishRoster(std::move(players));
+    stopMusic();
 }
 
 void onReady(wire::Reader& reader)

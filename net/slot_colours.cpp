@@ -17,7 +17,7 @@ float fadeComponent(float current, float target)
     return std::fabs(target - moved) <= SnapDistance ? target : moved;
 }
 
-SlotRgb fadeStep(const SlotRgb& current, const SlotRgb& target)
+SlotRgb fadeColour(const SlotRgb& current, const SlotRgb& target)
 {
     return {fadeComponent(current.r, target.r), fadeComponent(current.g, target.g), fadeComponent(current.b, target.b)};
 }
@@ -58,9 +58,9 @@ SlotColourSet SlotColours::fade()
 {
     std::lock_guard<std::mutex> lock(coloursMutex);
     for (FadingColour& card : colours.cards)
-        card.current = fadeStep(card.current, card.target);
+        card.current = fadeColour(card.current, card.target);
     for (FadingColour& indicator : colours.readyIndicators)
-        indicator.current = fadeStep(indicator.current, indicator.target);
+        indicator.current = fadeColour(indicator.current, indicator.target);
     return colours;
 }
 

@@ -29,7 +29,7 @@ constexpr SlotRgb ReadyIndicatorOn{255.0f, 200.0f, 0.0f};
 
 // One fade step of one component: a twelfth of the way to the target, snapping once within 0.01.
 float fadeComponent(float current, float target);
-SlotRgb fadeStep(const SlotRgb& current, const SlotRgb& target);
+SlotRgb fadeColour(const SlotRgb& current, const SlotRgb& target);
 
 struct SlotColourSet {
     std::array<FadingColour, LobbySlotCount> cards;

@@ -1,23 +1,18 @@
-// The server's lobby and queue messages, crafted datagram by datagram through the real dispatcher.
-// Sends leave on the real socket to a fake game server; players are checked against the practice web
-// service's seeded accounts (demo: id 1, rank 27; quorra: 201, rank 34; brimble: 200, rank 18).
+// The server's lobby, chat and queue messages, crafted datagram by datagram through the real dispatcher.
+// What the handlers send leaves on the real socket for a fake game server on 127.0.6.<test>.
 #include "match/roster.hpp"
+#include "match/sound.hpp"
 #include "net/connection_state.hpp"
-#include "net/dispatch.hpp"
 #include "net/input_mode.hpp"
-#include "net/lobby_music.hpp"
 #include "net/lobby_state.hpp"
 #include "net/network.hpp"
 #include "net/server_link.hpp"
 #include "tests/support/fake_game_server.hpp"
-#include "tests/support/headless_display.hpp"
-#include "tests/support/practice_server.hpp"
-#include "tests/support/test_log.hpp"
+#include "tests/support/lobby_datagrams.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <memory>
 
 namespace rz {
@@ -25,56 +20,27 @@ namespace {
 
 using namespace rz::test;
 
-constexpr int WebServicePortBase = 18300;
-
-const SlotRgb Silver{192.0f, 202.0f, 212.0f}; // rank 27
-const SlotRgb Gold{255.0f, 180.0f, 0.0f};     // rank 34
-const SlotRgb Bronze{205.0f, 127.0f, 50.0f};  // rank 18
-
-void deliver(const wire::Writer& datagram)
+// Records with a user record of their own name, as the roster handler makes them for known accounts.
+void publishMembers(const std::vector<std::pair<std::string, bool>>& members)
 {
-    wire::Reader reader(datagram.bytes());
-    dispatch(reader.u32(), reader);
+    auto players = std::make_shared<PlayerList>();
+    for (const auto& [name, ready] : members) {
+        Player player;
+        player.name = name;
+        auto user = std::make_shared<User>();
+        user->username = name;
+        player.user = user;
+        player.ready = ready;
+        players->add(player);
+    }
+    publishRoster(players);
 }
 
-wire::Writer joinLobby(const std::string& id)
-{
-    return std::move(wire::message(wire::JoinLobby).string(id));
-}
-
-wire::Writer roster(const std::string& lobbyId, const std::vector<wire::RosterEntry>& entries)
-{
-    wire::Writer writer = wire::message(wire::Roster);
-    wire::writeRoster(writer, {lobbyId, entries});
-    return writer;
-}
-
-wire::Writer ready(const std::string& lobbyId, const std::vector<wire::ReadyEntry>& entries)
-{
-    wire::Writer writer = wire::message(wire::Ready);
-    wire::writeReady(writer, {lobbyId, entries});
-    return writer;
-}
-
-std::vector<std::string> rosterNames()
-{
-    std::vector<std::string> names;
-    for (const Player& player : *currentRoster())
-        names.push_back(player.name);
-    return names;
-}
-
-std::atomic<int> musicStops{0};
-
-// Each test runs in a process of its own, possibly beside the others: each takes its own game-server
-// address (127.0.6.<slot>) and web-service port (18300 + slot).
 class LobbyMessages : public ::testing::Test {
 protected:
-    void startPeers(int slot)
+    // Each test runs in a process of its own, possibly beside the others: each takes its own address.
+    void startGameServer(int slot)
     {
-        useHeadlessDisplay(); // the user cache makes avatar textures
-        webService = std::make_unique<PracticeServer>(WebServicePortBase + slot);
-        ::setenv("RZ_WEB_URL", webService->webUrl().c_str(), 1);
         const std::string address = "127.0.6." + std::to_string(slot);
         gameServer = std::make_unique<FakeGameServer>(address);
         openServerLink(address);
@@ -82,13 +48,20 @@ protected:
     void SetUp() override
     {
         resetNetworkState();
-        musicStops = 0;
-        setMusicStopper([] { ++musicStops; });
     }
     void TearDown() override
     {
-        setMusicStopper(nullptr);
+        stopMusic();
         resetNetworkState();
+    }
+
+    // A lobby track as the match's phase change starts it (silently when the machine has no audio device).
+    void playLobbyMusic()
+    {
+        if (!world)
+            world = std::make_unique<MatchWorld>();
+        playMusic(world->audio("music/this_is_life.ogg"), 32.0f);
+        ASSERT_TRUE(musicStatus().playing);
     }
 
     // Sends a marker after everything the handlers sent and waits for it: datagrams on the loopback keep
@@ -100,13 +73,13 @@ protected:
         ASSERT_TRUE(gameServer->waitForCount(wire::Goodbye, before + 1, 3s));
     }
 
-    std::unique_ptr<PracticeServer> webService;
     std::unique_ptr<FakeGameServer> gameServer;
+    std::unique_ptr<MatchWorld> world; // the tracks
 };
 
-TEST_F(LobbyMessages, ClientStateFollowsJoinRosterAndLeave)
+TEST_F(LobbyMessages, JoinAndLeaveMoveTheClientState)
 {
-    startPeers(1);
+    startGameServer(1);
     struct Step {
         const char* what;
         std::int32_t stateBefore;
@@ -115,37 +88,34 @@ TEST_F(LobbyMessages, ClientStateFollowsJoinRosterAndLeave)
         const char* currentLobbyAfter;
     };
     const Step steps[] = {
-        {"join from the menu", 0, joinLobby("L7"), 1, "L7"},
-        {"roster of the joined lobby", 1, roster("L7", {{"demo", 1, false}}), 2, "L7"},
-        {"another roster keeps the lobby", 2, roster("L7", {{"demo", 1, true}}), 2, "L7"},
-        {"roster while on the menu", 0, roster("L7", {{"quorra", 201, false}}), 0, "L7"},
-        {"roster of another lobby", 1, roster("L8", {{"demo", 1, false}}), 1, "L7"},
-        {"join from the statistics screen", 4, joinLobby("L9"), 1, "L9"},
-        {"join while in a lobby", 2, joinLobby("L2"), 1, "L2"},
+        {"join from the menu", 0, joinLobbyMessage("L7"), 1, "L7"},
+        {"join from the statistics screen", 4, joinLobbyMessage("L9"), 1, "L9"},
+        {"join while in a lobby", 2, joinLobbyMessage("L2"), 1, "L2"},
         {"leave", 2, wire::message(wire::LeaveLobby), 0, ""},
         {"leave while joining", 1, wire::message(wire::LeaveLobby), 0, ""},
+        {"leave on the statistics screen", 4, wire::message(wire::LeaveLobby), 0, ""},
     };
     for (const Step& step : steps) {
         connection().clientState.store(step.stateBefore);
+        playLobbyMusic();
         deliver(step.datagram);
+        EXPECT_NE(musicStatus().playing, step.stateAfter == 0) << step.what; // leaving stops the music
         EXPECT_EQ(connection().clientState.load(), step.stateAfter) << step.what;
         EXPECT_EQ(lobbyState().currentLobbyId.get(), step.currentLobbyAfter) << step.what;
         EXPECT_EQ(lobbyState().activeLobbyId.get(), step.currentLobbyAfter) << step.what;
     }
-    EXPECT_EQ(rosterNames(), std::vector<std::string>{"quorra"}); // replaced in state 0, kept by the other lobby's
-    EXPECT_EQ(musicStops.load(), 2);
 }
 
 TEST_F(LobbyMessages, JoinWhileQueuedLeavesTheQueuePingsAndResetsInputAndSlots)
 {
-    startPeers(2);
+    startGameServer(2);
     deliver(wire::message(wire::QueueJoin));
     EXPECT_TRUE(lobbyState().inQueue.load());
     inputMode().store(KeyboardOnly);
     controllerIndex().store(3);
     connection().contactClock.setElapsedNanoseconds(4'000'000'000);
 
-    deliver(joinLobby("Forge"));
+    deliver(joinLobbyMessage("Forge"));
     EXPECT_FALSE(lobbyState().inQueue.load());
     EXPECT_EQ(connection().clientState.load(), 1);
     EXPECT_EQ(inputMode().load(), KeyboardThenController);
@@ -173,11 +143,12 @@ TEST_F(LobbyMessages, QueueJoinAndLeaveSetAndClearTheFlag)
 
 TEST_F(LobbyMessages, LeaveSendsExactlyOneLobbyListRequestAndStopsTheMusic)
 {
-    startPeers(4);
-    deliver(joinLobby("L1"));
+    startGameServer(4);
+    deliver(joinLobbyMessage("L1"));
     flushSends();
     gameServer->clearReceived();
     inputMode().store(KeyboardOnly);
+    playLobbyMusic();
     deliver(wire::message(wire::LeaveLobby));
     flushSends();
     EXPECT_EQ(gameServer->count(wire::LobbyList), 1);
@@ -185,116 +156,41 @@ TEST_F(LobbyMessages, LeaveSendsExactlyOneLobbyListRequestAndStopsTheMusic)
     EXPECT_EQ(gameServer->received().size(), 2u); // the request and the marker
     EXPECT_TRUE(lobbyState().currentLobbyId.empty());
     EXPECT_EQ(inputMode().load(), KeyboardThenController);
-    EXPECT_EQ(musicStops.load(), 1);
-}
-
-TEST_F(LobbyMessages, RosterKeepsKnownAccountsOnceAndColoursTheirSlots)
-{
-    startPeers(5);
-    LogCapture log;
-    deliver(joinLobby("L1"));
-    deliver(roster("L1", {
-                             {"demo", 1, true},
-                             {"quorra", 999, false}, // the account's id is 201: not this player
-                             {"nobody-here", 5, false}, // unknown to the web service
-                             {"demo", 1, false},       // the same name again: the first stays
-                             {"brimble", 200, false},
-                         }));
-    EXPECT_EQ(log.count("Attempting lobby refresh..."), 1);
-    const RosterPointer players = currentRoster();
-    ASSERT_EQ(players->size(), 2u);
-    EXPECT_EQ((*players)[0].name, "demo");
-    EXPECT_TRUE((*players)[0].ready);
-    EXPECT_EQ((*players)[0].id, 1u);
-    ASSERT_NE((*players)[0].user, nullptr);
-    EXPECT_EQ((*players)[0].user->displayName, "Demo Pilot");
-    EXPECT_EQ((*players)[0].team, -1);
-    EXPECT_EQ((*players)[1].name, "brimble");
-
-    const SlotColourSet colours = lobbyState().slotColours.snapshot();
-    EXPECT_EQ(colours.cards[0].target, Silver);
-    EXPECT_EQ(colours.cards[1].target, SlotJoiningGrey); // dropped entries leave their slot alone
-    EXPECT_EQ(colours.cards[2].target, SlotJoiningGrey);
-    EXPECT_EQ(colours.cards[3].target, Silver);          // the duplicate still colours its slot
-    EXPECT_EQ(colours.cards[4].target, Bronze);
-}
-
-TEST_F(LobbyMessages, AShortRosterBlackensTheUnusedSlots)
-{
-    startPeers(6);
-    deliver(joinLobby("L1"));
-    for (std::size_t slot = 0; slot < LobbySlotCount; ++slot)
-        lobbyState().slotColours.setReadyTarget(slot, ReadyIndicatorOn);
-    deliver(roster("L1", {{"quorra", 201, false}, {"demo", 2, false}}));
-    EXPECT_EQ(rosterNames(), std::vector<std::string>{"quorra"});
-    const SlotColourSet colours = lobbyState().slotColours.snapshot();
-    EXPECT_EQ(colours.cards[0].target, Gold);
-    EXPECT_EQ(colours.cards[1].target, SlotJoiningGrey); // id mismatch: keeps its previous target
-    EXPECT_EQ(colours.readyIndicators[1].target, ReadyIndicatorOn);
-    for (std::size_t slot = 2; slot < LobbySlotCount; ++slot) {
-        EXPECT_EQ(colours.cards[slot].target, SlotBlack) << slot;
-        EXPECT_EQ(colours.readyIndicators[slot].target, SlotBlack) << slot;
-    }
-}
-
-TEST_F(LobbyMessages, RosterForAnotherLobbyChangesNothing)
-{
-    startPeers(7);
-    LogCapture log;
-    deliver(joinLobby("L1"));
-    deliver(roster("L1", {{"demo", 1, false}}));
-    const RosterPointer before = currentRoster();
-    deliver(roster("L2", {{"quorra", 201, false}}));
-    deliver(roster("", {{"quorra", 201, false}}));
-    EXPECT_EQ(currentRoster(), before);
-    EXPECT_EQ(log.count("Attempting lobby refresh..."), 1);
-    EXPECT_EQ(lobbyState().slotColours.snapshot().cards[1].target, SlotBlack);
+    EXPECT_FALSE(musicStatus().playing);
 }
 
 TEST_F(LobbyMessages, ReadySetsTheNamedPlayersAndSkipsUnknownNames)
 {
-    startPeers(8);
-    deliver(joinLobby("L1"));
-    deliver(roster("L1", {{"demo", 1, false}, {"quorra", 201, true}, {"brimble", 200, false}}));
+    startGameServer(8);
+    deliver(joinLobbyMessage("L1"));
+    publishMembers({{"demo", false}, {"quorra", true}, {"brimble", false}});
     const RosterPointer players = currentRoster();
 
-    deliver(ready("L1", {{"stranger", true}, {"demo", true}, {"nobody", false}, {"quorra", false}}));
+    deliver(readyMessage("L1", {{"stranger", true}, {"demo", true}, {"nobody", false}, {"quorra", false}}));
     EXPECT_TRUE((*players)[0].ready);
     EXPECT_FALSE((*players)[1].ready);
     EXPECT_FALSE((*players)[2].ready);
 
-    deliver(ready("L2", {{"brimble", true}}));
+    deliver(readyMessage("L2", {{"brimble", true}}));
     EXPECT_FALSE((*players)[2].ready);
     EXPECT_EQ(currentRoster(), players); // ready flags change in place
+
+    deliver(wire::message(wire::Ready)); // nothing after the opcode: an empty lobby id, not ours
+    deliver(std::move(wire::message(wire::Ready).string("L1").u8(2).string("brimble").u8(1).string("demo")));
+    EXPECT_TRUE((*players)[2].ready);     // the whole entry applies
+    EXPECT_TRUE((*players)[0].ready);     // the cut-short one does not
 }
 
 TEST_F(LobbyMessages, ChatLinesQueueInOrderWhateverTheLobby)
 {
-    for (int line = 0; line < 3; ++line) {
-        wire::Writer chat = wire::message(wire::Chat);
-        wire::writeChat(chat, {line == 0 ? "$server" : "demo", "line " + std::to_string(line)});
-        deliver(chat);
-    }
+    deliver(chatLineMessage("$server", "line 0"));
+    deliver(chatLineMessage("demo", "line 1"));
+    deliver(chatLineMessage("demo", "line 2"));
     ChatHistory history;
     lobbyState().chatInbox.drainInto(history);
     ASSERT_EQ(history.size(), 3u);
     EXPECT_EQ(history.newest(2).sender, "$server");
     EXPECT_EQ(history.newest(0).text, "line 2");
-}
-
-TEST_F(LobbyMessages, CutShortBodiesApplyOnlyWhatArrived)
-{
-    startPeers(10);
-    deliver(joinLobby("L1"));
-    deliver(roster("L1", {{"demo", 1, false}}));
-    // A Roster whose count promises three entries but holds one and a half: the whole entries apply.
-    wire::Writer cut = wire::message(wire::Roster);
-    cut.string("L1").u16(3).string("quorra").u16(201).boolean(false).string("brim");
-    deliver(cut);
-    EXPECT_EQ(rosterNames(), std::vector<std::string>{"quorra"});
-    // A Ready with nothing after its opcode reads an empty lobby id, which is not ours.
-    deliver(wire::message(wire::Ready));
-    EXPECT_FALSE((*currentRoster())[0].ready);
 }
 
 } // namespace

@@ -161,7 +161,12 @@ sf::Font& getFont(const std::string& name)
         return found->second;
     sf::Font& font = s.fonts[name];
     for (const char* extension : {"otf", "ttf"}) {
-        if (font.loadFromFile(s.directories.root + s.directories.font + name + "." + extension))
+        const std::string path = s.directories.root + s.directories.font + name + "." + extension;
+        // A missing file cannot load; skipping it spares the console the graphics library's error text.
+        std::error_code ignored;
+        if (!std::filesystem::exists(path, ignored))
+            continue;
+        if (font.loadFromFile(path))
             break;
     }
     return font;

@@ -26,8 +26,9 @@ bool advanceParticle(Particle& particle)
 std::uint8_t particleAlpha(const Particle& particle)
 {
     float alpha = 255.0f;
-    // A fade of 0 (or less) would divide by zero: such a particle simply never fades.
-    if (particle.fadeTicks > 0.0f)
+    // An immortal particle's life is pinned to 1 and it never nears an end, so it does not fade: by the fade rule
+    // alone the lobby flame would burn at alpha 5. A fade of 0 (or less) would divide by zero: no fade either.
+    if (!particle.immortal && particle.fadeTicks > 0.0f)
         alpha = std::min(255.0f, static_cast<float>(particle.life) * 255.0f / particle.fadeTicks);
     alpha = std::max(0.0f, alpha);
     std::int32_t whole = static_cast<std::int32_t>(alpha);

@@ -44,7 +44,8 @@ struct Particle {
 
 // One tick of a particle's motion and life; answers whether it is still alive.
 bool advanceParticle(Particle& particle);
-// The alpha a particle is drawn with: min(255, life x 255 / fadeTicks), then scaled by maxAlpha / 255.
+// The alpha a particle is drawn with: min(255, life x 255 / fadeTicks) (255 for an immortal one), then scaled by
+// maxAlpha / 255.
 std::uint8_t particleAlpha(const Particle& particle);
 
 } // namespace rz

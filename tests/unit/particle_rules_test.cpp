@@ -85,6 +85,13 @@ TEST(ParticleRules, AlphaFadesOnlyBelowFadeTicks)
         particle.color.maxAlpha = c.maxAlpha;
         EXPECT_EQ(rz::particleAlpha(particle), c.alpha) << "life " << c.life << " fade " << c.fadeTicks;
     }
+    // An immortal particle (the lobby flame: life pinned to 1, fade 50) burns at full strength, not at alpha 5.
+    rz::Particle immortal;
+    immortal.immortal = true;
+    immortal.life = 1;
+    EXPECT_EQ(rz::particleAlpha(immortal), 255);
+    immortal.color.maxAlpha = 128;
+    EXPECT_EQ(rz::particleAlpha(immortal), 128);
 }
 
 TEST(ParticleRules, OneTickMovesThenDampsAndGrows)

@@ -14,6 +14,7 @@
 #include "app/widgets.hpp"
 #include "match/particle_store.hpp"
 #include "net/input_mode.hpp"
+#include "net/lobby_screen.hpp"
 #include "net/network.hpp"
 #include "resources/asset_store.hpp"
 
@@ -73,9 +74,8 @@ void drawFrame(sf::RenderWindow& window, float width, float height)
     if (!matchRunning())
         drawCursor();
 
-    if (advanceTooltip(frame.tooltip)) {
-        // The "available-powerups" popup is drawn here by the lobby screen's tooltip.
-    }
+    if (advanceTooltip(frame.tooltip))
+        drawAvailablePowerupsPanel(frame.tooltip.alpha);
     window.display();
     frame.timer.tick();
 }

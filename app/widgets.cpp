@@ -42,7 +42,7 @@ std::int32_t buttonBehaviour(float x, float y, float width, float height, std::i
     return leftButtonPhase == ButtonReleased ? ButtonClicked : ButtonHover;
 }
 
-std::int32_t button(const std::string& label, float x, float y, float width, float height)
+std::int32_t button(const std::string& label, float x, float y, float width, float height, ButtonLook look)
 {
     const MouseState& pointer = mouse();
     const std::int32_t result =
@@ -53,7 +53,8 @@ std::int32_t button(const std::string& label, float x, float y, float width, flo
 
     sf::RectangleShape body(sf::Vector2f(width, height));
     body.setPosition(x, y);
-    body.setTexture(&getTexture(result == ButtonIdle ? "ui/menu_box_glass_disabled" : "ui/menu_box_glass_default"));
+    const bool lit = look == ButtonLookLit || (look == ButtonLookByHover && result != ButtonIdle);
+    body.setTexture(&getTexture(lit ? "ui/menu_box_glass_default" : "ui/menu_box_glass_disabled"));
     target->draw(body);
 
     const unsigned characterSize = static_cast<unsigned>(layoutScale().sy * 32.0f);

@@ -24,8 +24,11 @@ enum ButtonResult : std::int32_t { ButtonIdle = 0, ButtonHover = 1, ButtonClicke
 // phase: inside is left <= x < right and top <= y < bottom (negative sizes too); a click fires on release.
 std::int32_t buttonBehaviour(float x, float y, float width, float height, std::int32_t mouseX, std::int32_t mouseY,
                              std::int32_t leftButtonPhase);
+// Which glass a button shows: lit under the pointer (the usual), or fixed by the caller to show a state.
+enum ButtonLook : std::int32_t { ButtonLookByHover = 0, ButtonLookLit = 1, ButtonLookDim = 2 };
 // Draws the glass button with its centred label and returns its behaviour for this frame's mouse state.
-std::int32_t button(const std::string& label, float x, float y, float width, float height);
+std::int32_t button(const std::string& label, float x, float y, float width, float height,
+                    ButtonLook look = ButtonLookByHover);
 
 struct NineSliceFrame {
     NineSliceFrame(const sf::Texture* texture, unsigned cornerWidth, unsigned cornerHeight);

@@ -1,7 +1,5 @@
 #include "net/lobby_screen_logic.hpp"
 
-#include <cmath>
-
 namespace rz {
 
 std::int32_t lobbyCountdownSeconds(std::int32_t remainingMilliseconds)
@@ -45,12 +43,6 @@ std::string powerupIconName(std::uint32_t id)
     if (digits.size() < 2)
         digits.insert(digits.begin(), '0');
     return "particle/powerup_" + digits;
-}
-
-float fadeStep(float current, float target)
-{
-    const float next = current + (target - current) / 12.0f;
-    return std::fabs(target - next) < 0.01f ? target : next;
 }
 
 bool isServerSender(const std::string& sender)

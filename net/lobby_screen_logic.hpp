@@ -1,6 +1,6 @@
 #pragma once
-// What the lobby screen decides, apart from drawing it: the countdown's seconds, the rules' labels, the powerup
-// sections of the tooltip and the colour fades of the player cards.
+// What the lobby screen decides, apart from drawing it: the countdown's seconds, the rules' labels and the powerup
+// sections of the tooltip. (The card colours fade with the lobby state's slot colours.)
 #include <SFML/Graphics/Color.hpp>
 
 #include <cstdint>
@@ -26,9 +26,6 @@ struct PowerupSections {
 PowerupSections splitPowerups(const std::vector<std::uint32_t>& available);
 // "particle/powerup_" + the id, padded to two digits.
 std::string powerupIconName(std::uint32_t id);
-
-// One step of a card colour's fade: a twelfth of the way to the target, snapping once within 0.01.
-float fadeStep(float current, float target);
 
 // The chat label of a sender: "$server" is the server itself.
 bool isServerSender(const std::string& sender);

@@ -33,20 +33,4 @@ TEST(LobbyScreenLogic, PowerupsSplitIntoTheirSectionsInOrder)
     EXPECT_EQ(rz::powerupIconName(11), "particle/powerup_11");
 }
 
-TEST(LobbyScreenLogic, ColoursFadeATwelfthAStepAndSnap)
-{
-    EXPECT_FLOAT_EQ(rz::fadeStep(0.0f, 120.0f), 10.0f);
-    EXPECT_FLOAT_EQ(rz::fadeStep(240.0f, 0.0f), 220.0f);
-    EXPECT_FLOAT_EQ(rz::fadeStep(139.9f, 140.0f), 139.9f + 0.1f / 12.0f);
-    EXPECT_EQ(rz::fadeStep(139.995f, 140.0f), 140.0f); // within 0.01 after the step: exactly there
-    float colour = 0.0f;
-    int steps = 0;
-    while (colour != 140.0f && steps < 1000) {
-        colour = rz::fadeStep(colour, 140.0f);
-        ++steps;
-    }
-    EXPECT_EQ(colour, 140.0f); // reaches the target exactly, in finitely many frames
-    EXPECT_LT(steps, 150);
-}
-
 } // namespace

@@ -1,0 +1,36 @@
+#include "net/lobby_panels.hpp"
+
+#include "app/widgets.hpp"
+#include "resources/asset_store.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+namespace rz {
+
+void drawPanel(sf::RenderTarget& target, const sf::FloatRect& area)
+{
+    sf::RectangleShape backdrop({area.width, area.height});
+    backdrop.setPosition(area.left, area.top);
+    backdrop.setTexture(&getTexture("ui/gray_gradient_2"));
+    target.draw(backdrop);
+    static NineSliceFrame glass(&getTexture("ui/menu_box_glass_default"), 7, 7);
+    drawFrame(glass, area.left, area.top, area.width, area.height);
+}
+
+void drawHeading(sf::RenderTarget& target, const LobbyLayout& layout, const std::string& text, float x, float panelTop)
+{
+    sf::Text heading(text, getFont("exo2"), static_cast<unsigned>(34.0f * layout.sy));
+    heading.setStyle(sf::Text::Bold);
+    drawShadowedText(target, heading, {x + 4.0f * layout.sx, panelTop - layout.headingGap},
+                     {2.0f, 2.0f * layout.sy});
+    drawImage("ui/separator", x, panelTop - 10.0f * layout.sy, 300.0f * layout.sx, -1, 200);
+}
+
+void drawDropShadowText(sf::RenderTarget& target, sf::Text& text, float x, float y, float shadowDrop)
+{
+    drawShadowedText(target, text, {x, y}, {0.0f, shadowDrop});
+}
+
+} // namespace rz

@@ -1,0 +1,31 @@
+#pragma once
+// The pieces the lobby screen is drawn from, one file each; all frame loop only.
+#include "net/lobby_layout.hpp"
+
+#include <SFML/Graphics/Color.hpp>
+
+#include <string>
+
+namespace sf {
+class RenderTarget;
+class Text;
+}
+
+namespace rz {
+
+// The five player cards with their colour fades, names, ready marks and avatars.
+void drawPlayerCards(sf::RenderTarget& target, const LobbyLayout& layout);
+// The miniature arena and, over it, the effect layer where the lobby flame burns.
+void drawLobbyMap(sf::RenderTarget& target, const LobbyLayout& layout);
+// The three rule rows; hovering "< List >" asks the frame loop for the powerups tooltip.
+void drawGameRules(sf::RenderTarget& target, const LobbyLayout& layout);
+// The chat box: drains the inbox into the history, draws the newest lines and the line being typed.
+void drawLobbyChat(sf::RenderTarget& target, const LobbyLayout& layout);
+
+// Shared by the pieces: a panel's backdrop and glass frame, and a heading above it.
+void drawPanel(sf::RenderTarget& target, const sf::FloatRect& area);
+void drawHeading(sf::RenderTarget& target, const LobbyLayout& layout, const std::string& text, float x, float panelTop);
+// A text drawn twice: black at position + (0, shadowDrop), then in its colour at position.
+void drawDropShadowText(sf::RenderTarget& target, sf::Text& text, float x, float y, float shadowDrop);
+
+} // namespace rz

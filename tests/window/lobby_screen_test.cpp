@@ -1,0 +1,158 @@
+// The lobby screen in the real client, on its own X server, against a fake game server and the practice web
+// service (which knows the roster's names: the client drops members whose profile it cannot confirm).
+#include "tests/support/client_launcher.hpp"
+#include "tests/support/fake_game_server.hpp"
+#include "tests/support/practice_server.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace rz::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const LobbyId = "Forge-1";
+
+wire::Writer lobbyUpdate()
+{
+    wire::Writer message = wire::message(wire::MatchUpdate);
+    message.string(LobbyId);
+    return message;
+}
+
+wire::Writer chat(const std::string& sender, const std::string& text)
+{
+    return std::move(wire::message(wire::Chat).string(sender).string(text));
+}
+
+// Pixels of a screenshot region that are close to a colour.
+int countNear(const sf::Image& image, sf::IntRect area, sf::Color colour, int tolerance)
+{
+    int count = 0;
+    for (int y = area.top; y < area.top + area.height; ++y)
+        for (int x = area.left; x < area.left + area.width; ++x)
+            if (closeColour(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), colour, tolerance))
+                ++count;
+    return count;
+}
+
+std::optional<sf::Image> waitForScreen(const XvfbDisplay& display, const std::string& path,
+                                       const std::function<bool(const sf::Image&)>& condition)
+{
+    std::optional<sf::Image> shot;
+    const bool seen = eventually([&] {
+        shot = display.screenshot(path);
+        return shot && condition(*shot);
+    }, 30s);
+    return seen ? shot : std::nullopt;
+}
+
+std::string sentText(const ReceivedDatagram& datagram)
+{
+    wire::Reader body = datagram.body();
+    return body.string();
+}
+
+TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
+{
+    XvfbDisplay display(1920, 1080);
+    ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+    PracticeServer web(18651, {"--udp-host", "127.0.5.2"});
+    FakeGameServer server("127.0.5.1");
+    server.answerPings(true);
+    ClientRunDirectory run;
+    auto client = launchClient(display, {run.path(), {"-token", "demo"},
+                                         {{"RZ_SERVER_HOST", server.address()}, {"RZ_WEB_URL", web.webUrl()}}});
+    ASSERT_TRUE(client->started());
+    ASSERT_TRUE(server.waitForMessage(wire::Identify, 60s)) << client->standardOutput() << client->standardError();
+
+    // Placed in a lobby: the members, the rules and the arena, and two chat lines.
+    server.sendToClient(std::move(wire::message(wire::JoinLobby).string(LobbyId)));
+    wire::Writer roster = wire::message(wire::Roster);
+    roster.string(LobbyId).u16(3).string("demo").u16(1).boolean(false).string("brimble").u16(200).boolean(true)
+        .string("quorra").u16(201).boolean(false);
+    server.sendToClient(roster);
+    wire::Writer update = lobbyUpdate();
+    update.i32(3).u32(1).i32(7).u32(513).i32(9).u32(768).i32(10).u16(3).u32(2).u32(3).u32(11);
+    update.i32(0).u8(8).u8(8);
+    for (int cell = 0; cell < 64; ++cell)
+        update.u8(cell % 9 == 0 ? 1 : 0); // a diagonal of walls
+    update.u8(0);
+    server.sendToClient(update);
+    server.sendToClient(chat("$server", "Welcome to Forge-1"));
+    server.sendToClient(chat("brimble", "good luck"));
+    ASSERT_TRUE(client->waitForOutput("Attempting lobby refresh...\n", 30s));
+
+    // The screen asks for the roster itself (the menu's timer ran out long ago), then every 60 s.
+    const auto rosterRequest = server.waitForMessage(wire::Roster, 30s);
+    ASSERT_TRUE(rosterRequest);
+    EXPECT_EQ(sentText(*rosterRequest), "CURRENT");
+
+    const std::string lobbyShot = std::string(RZ_BUILD_DIR) + "/tests/lobby_screen.png";
+    const auto lobby = waitForScreen(display, lobbyShot, [](const sf::Image& image) {
+        // The server's chat label in cyan, the wall cells of the miniature in red, and the colour fades done
+        // (frames are slow on a software display): brimble's ready indicator amber.
+        return countNear(image, {990, 370, 880, 560}, sf::Color(0, 255, 255), 30) > 20 &&
+               countNear(image, {466, 156, 448, 448}, sf::Color(180, 0, 0), 60) > 200 &&
+               closeColour(image.getPixel(385, 140 + 112 + 50), sf::Color(255, 200, 0), 40);
+    });
+    ASSERT_TRUE(lobby);
+    // Filled cards carry their member's rank colour at the band's near end; empty ones have faded to black.
+    const sf::Color demoBand = lobby->getPixel(70, 140 + 88);
+    const sf::Color emptyBand = lobby->getPixel(70, 140 + 4 * 112 + 88);
+    EXPECT_GT(demoBand.r + demoBand.g + demoBand.b, emptyBand.r + emptyBand.g + emptyBand.b + 150)
+        << describe(demoBand) << " against " << describe(emptyBand);
+    // brimble is ready: the indicator bar at the card's right edge glows amber.
+    EXPECT_TRUE(closeColour(lobby->getPixel(385, 140 + 112 + 50), sf::Color(255, 200, 0), 40))
+        << describe(lobby->getPixel(385, 140 + 112 + 50));
+    EXPECT_GT(countNear(*lobby, {990, 140, 880, 150}, sf::Color(180, 40, 40), 40), 20) << "Treasury in red";
+    EXPECT_GT(countNear(*lobby, {990, 140, 880, 150}, sf::Color(100, 180, 0), 40), 20) << "< List > in green";
+    EXPECT_EQ(countNear(*lobby, {450, 640, 480, 200}, sf::Color(255, 200, 0), 30), 0) << "no countdown yet";
+    // The lobby flame burns over the middle of the map.
+    EXPECT_GT(countNear(*lobby, {620, 200, 140, 300}, sf::Color(255, 225, 150), 45), 40);
+
+    // Ready: the local player is not ready, so the button asks for true.
+    display.moveMouse(1720, 1012);
+    display.click(1);
+    const auto ready = server.waitForMessage(wire::Ready, 10s);
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(ready->bytes, (std::vector<std::uint8_t>{0, 0, 0x10, 0x06, 1}));
+
+    // A click in the chat box focuses it (its outline pulses); the typed line goes out with Enter.
+    display.moveMouse(1400, 600);
+    display.click(1);
+    ASSERT_TRUE(waitForScreen(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_chat_focus.png",
+                              [](const sf::Image& image) {
+                                  return countNear(image, {990, 370, 880, 6}, sf::Color(70, 208, 255), 52) > 300;
+                              }));
+    display.xdotool({"type", "--delay", "30", "hello there"});
+    display.pressKey("Return");
+    const auto line = server.waitForMessage(wire::Chat, 10s);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(sentText(*line), "hello there");
+
+    // The start countdown: "GAME STARTS IN" and its seconds in amber under the map.
+    server.sendToClient(std::move(lobbyUpdate().i32(1).boolean(true).i32(2).u64(6000)));
+    const auto countdown = waitForScreen(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_countdown.png",
+                                         [](const sf::Image& image) {
+                                             return countNear(image, {450, 640, 480, 200}, sf::Color(255, 200, 0), 30) > 50;
+                                         });
+    ASSERT_TRUE(countdown);
+
+    // Escape first leaves the chat, then the lobby: one LeaveLobby.
+    display.pressKey("Escape");
+    display.pressKey("Escape");
+    ASSERT_TRUE(server.waitForCount(wire::LeaveLobby, 1, 10s));
+    ASSERT_TRUE(server.syncWithClient(10s));
+    EXPECT_EQ(server.count(wire::LeaveLobby), 1);
+    EXPECT_EQ(server.count(wire::Chat), 1);
+    EXPECT_EQ(server.count(wire::Ready), 1);
+
+    client->signal(SIGTERM);
+    EXPECT_TRUE(client->waitForExit(30s));
+}
+
+} // namespace
+} // namespace rz::test

@@ -92,7 +92,7 @@ void drawAvailablePowerupsPanel(float opacity)
     const float iconGap = 40.0f;
     auto rowsOf = [](std::size_t count) { return static_cast<float>((count + 4) / 5); };
     const float width = 5.0f * iconGap + 40.0f;
-    const float height = 70.0f + 2.0f * 24.0f + (rowsOf(sections.rorezidoOnly.size()) + rowsOf(sections.all.size())) * iconGap + 16.0f;
+    const float height = 52.0f + 2.0f * 24.0f + (rowsOf(sections.rorezidoOnly.size()) + rowsOf(sections.all.size())) * iconGap + 6.0f;
 
     // Beside the pointer, kept on screen.
     const MouseState& pointer = mouse();

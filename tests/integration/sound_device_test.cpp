@@ -3,12 +3,12 @@
 #include "match/sound.hpp"
 #include "tests/support/match_world.hpp"
 #include "tests/support/test_log.hpp"
+#include "tests/support/wave_recording.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -19,54 +19,9 @@ using namespace rz::test;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// The recording: mono 16-bit samples after the header, read to the end of what has been written so far.
-struct Recording {
-    unsigned rate = 0;
-    std::vector<std::int16_t> samples;
-};
-
-std::uint32_t littleEndian32(const char* bytes)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-}
-
-Recording readRecording(const std::string& path)
-{
-    Recording recording;
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
-        return recording;
-    std::size_t position = 12;
-    unsigned channels = 0;
-    unsigned bits = 0;
-    while (position + 8 <= bytes.size()) {
-        const std::string id = bytes.substr(position, 4);
-        const std::uint32_t size = littleEndian32(bytes.data() + position + 4);
-        const std::size_t body = position + 8;
-        if (id == "fmt " && body + 16 <= bytes.size()) {
-            channels = static_cast<unsigned char>(bytes[body + 2]);
-            recording.rate = littleEndian32(bytes.data() + body + 4);
-            bits = static_cast<unsigned char>(bytes[body + 14]);
-        } else if (id == "data") {
-            // The size field is only final once the device closes: take whatever is there.
-            if (channels != 1 || bits != 16)
-                return Recording();
-            const std::size_t count = (bytes.size() - body) / 2;
-            recording.samples.resize(count);
-            std::memcpy(recording.samples.data(), bytes.data() + body, count * 2);
-            return recording;
-        }
-        position = body + size + (size & 1);
-    }
-    return recording;
-}
-
 double recordedSeconds(const std::string& path)
 {
-    const Recording recording = readRecording(path);
-    return recording.rate ? static_cast<double>(recording.samples.size()) / recording.rate : 0.0;
+    return readRecording(path).seconds();
 }
 
 bool waitFor(const std::function<bool()>& condition, Clock::duration timeout)
@@ -88,8 +43,7 @@ protected:
         directory = std::string(::mkdtemp(pattern));
         recordingPath = directory + "/recording.wav";
         const std::string config = directory + "/alsoft.conf";
-        std::ofstream(config) << "[general]\nfrequency=44100\nchannels=mono\nsample-type=int16\n"
-                              << "[wave]\nfile=" << recordingPath << "\n";
+        std::ofstream(config) << waveDriverConfig(recordingPath);
         ::setenv("ALSOFT_CONF", config.c_str(), 1);
         ::setenv("ALSOFT_DRIVERS", "wave", 1);
         world = new MatchWorld();

@@ -3,10 +3,12 @@
 #include "tests/support/client_launcher.hpp"
 #include "tests/support/fake_game_server.hpp"
 #include "tests/support/practice_server.hpp"
+#include "tests/support/wave_recording.hpp"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 
 namespace rz::test {
 namespace {
@@ -63,8 +65,12 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
     FakeGameServer server("127.0.5.1");
     server.answerPings(true);
     ClientRunDirectory run;
+    // The client's sound goes to a WAV file: the countdown's ticks are heard there.
+    const std::string recording = run.file("sound.wav");
+    std::ofstream(run.file("alsoft.conf")) << waveDriverConfig(recording);
     auto client = launchClient(display, {run.path(), {"-token", "demo"},
-                                         {{"RZ_SERVER_HOST", server.address()}, {"RZ_WEB_URL", web.webUrl()}}});
+                                         {{"RZ_SERVER_HOST", server.address()}, {"RZ_WEB_URL", web.webUrl()},
+                                          {"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", run.file("alsoft.conf")}}});
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(server.waitForMessage(wire::Identify, 60s)) << client->standardOutput() << client->standardError();
 
@@ -113,6 +119,14 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
     // The lobby flame burns over the middle of the map.
     EXPECT_GT(countNear(*lobby, {620, 200, 140, 300}, sf::Color(255, 225, 150), 45), 40);
 
+    // Over "< List >" the powerups popup opens beside the pointer.
+    display.moveMouse(1820, 262);
+    const auto popup = waitForScreen(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_powerups.png",
+                                     [](const sf::Image& image) {
+                                         return countNear(image, {1600, 270, 320, 300}, sf::Color(16, 16, 16), 6) > 5000;
+                                     });
+    EXPECT_TRUE(popup);
+
     // Ready: the local player is not ready, so the button asks for true.
     display.moveMouse(1720, 1012);
     display.click(1);
@@ -140,6 +154,16 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
                                              return countNear(image, {450, 640, 480, 200}, sf::Color(255, 200, 0), 30) > 50;
                                          });
     ASSERT_TRUE(countdown);
+    // One tick per change of the shown second: the first at once (6), then about a second apart.
+    std::vector<double> ticks;
+    ASSERT_TRUE(eventually([&] {
+        ticks = soundOnsets(readRecording(recording), 2000, 0.3);
+        return ticks.size() >= 3;
+    }, 30s)) << ticks.size() << " ticks";
+    for (std::size_t index = 1; index < ticks.size(); ++index) {
+        EXPECT_GT(ticks[index] - ticks[index - 1], 0.6);
+        EXPECT_LT(ticks[index] - ticks[index - 1], 1.6);
+    }
 
     // Escape first leaves the chat, then the lobby: one LeaveLobby.
     display.pressKey("Escape");

@@ -1,0 +1,48 @@
+#include "net/move_sending.hpp"
+
+#include "match/match_guard.hpp"
+#include "match/match_state.hpp"
+#include "match/roster.hpp"
+#include "net/connection_state.hpp"
+#include "net/lobby_state.hpp"
+
+#include <mutex>
+
+namespace rz {
+
+bool sendingAllowed(const SendConditions& conditions)
+{
+    if (!conditions.localPlayerFound || !conditions.ready || conditions.docked)
+        return false;
+    if (!conditions.identified || conditions.clientState == 0 || !conditions.activeLobbySet)
+        return false;
+    if (conditions.phase != PhaseRunning)
+        return false;
+    return conditions.gameMode == TreasuryMode || !conditions.matchTimerRanOut;
+}
+
+SendConditions currentSendConditions()
+{
+    SendConditions conditions;
+    const ConnectionState& link = connection();
+    conditions.identified = link.identified.load();
+    conditions.clientState = link.clientState.load();
+    conditions.activeLobbySet = !lobbyState().activeLobbyId.empty();
+
+    const FoundPlayer local = findPlayer(lobbyState().localUserName.get());
+    std::lock_guard<std::mutex> lock(matchMutex());
+    if (local) {
+        conditions.localPlayerFound = true;
+        conditions.ready = local->ready;
+        conditions.docked = local->docked;
+    }
+    MatchState& match = matchState();
+    conditions.phase = match.phase;
+    conditions.gameMode = match.gameMode;
+    // Asked only where it counts: a paused timer answers "not run out" and clears its expired flag.
+    if (conditions.gameMode != TreasuryMode)
+        conditions.matchTimerRanOut = match.matchTimer.expired();
+    return conditions;
+}
+
+} // namespace rz

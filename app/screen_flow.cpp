@@ -1,8 +1,12 @@
 #include "app/frame_state.hpp"
 #include "app/screens.hpp"
+#include "app/settings.hpp"
+#include "app/widgets.hpp"
 #include "match/match_phase.hpp"
 #include "match/match_screen.hpp"
 #include "net/connection_state.hpp"
+#include "net/lobby_state.hpp"
+#include "net/network.hpp"
 #include "net/lobby_screen.hpp"
 
 namespace rz {
@@ -25,6 +29,29 @@ bool matchRunning()
     return inLobby() && matchPhase().load() == 2;
 }
 
+void drawInGameScreen()
+{
+    frameState().caption = "In-game";
+    sf::RenderTarget* target = widgetTarget();
+    Settings& settings = Settings::instance();
+    const std::string localName = lobbyState().localUserName.get();
+    if (target)
+        drawMatchScreen(*target, settings.get("window.width").asFloat(), settings.get("window.height").asFloat(),
+                        localName);
+    if (inGameReadyDue(localName))
+        sendReady(true);
+}
+
+void drawResults()
+{
+    frameState().caption = "Results";
+    sf::RenderTarget* target = widgetTarget();
+    Settings& settings = Settings::instance();
+    if (target)
+        drawResultsScreen(*target, settings.get("window.width").asFloat(), settings.get("window.height").asFloat(),
+                          lobbyState().localUserName.get());
+}
+
 void drawJoiningScreen()
 {
     frameState().caption = "Joining Lobby...";
@@ -41,8 +68,8 @@ void drawCurrentScreen()
         break;
     case 2:
         switch (matchPhase().load()) {
-        case 2: drawMatchScreen(); break;
-        case 3: drawResultsScreen(); break;
+        case 2: drawInGameScreen(); break;
+        case 3: drawResults(); break;
         default: drawLobbyScreen(); break;
         }
         break;

@@ -4,6 +4,8 @@ namespace rz {
 
 void drawMainMenu();      // state 0
 void drawJoiningScreen(); // state 1: only the caption
+void drawInGameScreen();  // state 2, match phase 2: caption "In-game", the arena and HUD, the automatic Ready
+void drawResults();       // state 2, match phase 3
 void drawStatsScreen();   // state 4
 
 // Picks the screen from the client state and, in a lobby, the match phase.

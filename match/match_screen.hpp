@@ -1,8 +1,21 @@
 #pragma once
-// The running match (phase 2) and its results (phase 3).
+// The running match (phase 2) and its results (phase 3), drawn in window units on `target` for a window of
+// width x height. `localName` is the local user's name; it finds the local player in the roster.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sf {
+class RenderTarget;
+}
+
 namespace rz {
 
-void drawMatchScreen();
-void drawResultsScreen();
+// Panels, arena, timer or treasure column, and the start screen while the return timer has 4 s or more left.
+void drawMatchScreen(sf::RenderTarget& target, float width, float height, const std::string& localName);
+void drawResultsScreen(sf::RenderTarget& target, float width, float height, const std::string& localName);
+
+// Whether the in-game screen should send Ready(true) now (after a round reset, once the return timer ran out).
+bool inGameReadyDue(const std::string& localName);
 
 } // namespace rz

@@ -1,0 +1,29 @@
+#pragma once
+// The playing field of a running match: the arena square, the floor, the players, the flame points, the items and
+// the particle layers, drawn from one frame's snapshot. Frame loop only.
+#include "match/arena_geometry.hpp"
+#include "match/arena_snapshot.hpp"
+
+#include <cstdint>
+
+namespace sf {
+class RenderTarget;
+}
+
+namespace rz {
+
+struct ArenaClock {
+    std::int64_t monotonicMilliseconds = 0; // the boost afterimage shows on even values
+    std::int64_t screenMilliseconds = 0;    // turns the gem flares and bubbles
+};
+
+// Whether the viewer (the local player, if any) sees this player: a cloaked Fireball hides from a Gearlet that is
+// docked or more than 80 units away; a cloaked Gearlet hides from a Fireball more than 45 units away.
+bool visibleTo(const ArenaSnapshot& snapshot, const PlayerView& player);
+
+// Draws the arena for a window of windowWidth x windowHeight units onto `target`, whose view is the window's.
+// Emits the frame's flames and afterimages into the particle store; leaves the target's view as it found it.
+void drawArena(sf::RenderTarget& target, const ArenaSnapshot& snapshot, float windowWidth, float windowHeight,
+               const ArenaClock& clock);
+
+} // namespace rz

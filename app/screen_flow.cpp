@@ -2,10 +2,10 @@
 #include "app/screens.hpp"
 #include "app/settings.hpp"
 #include "app/widgets.hpp"
+#include "match/local_player.hpp"
 #include "match/match_phase.hpp"
 #include "match/match_screen.hpp"
 #include "net/connection_state.hpp"
-#include "net/lobby_state.hpp"
 #include "net/network.hpp"
 #include "net/lobby_screen.hpp"
 
@@ -34,7 +34,7 @@ void drawInGameScreen()
     frameState().caption = "In-game";
     sf::RenderTarget* target = widgetTarget();
     Settings& settings = Settings::instance();
-    const std::string localName = lobbyState().localUserName.get();
+    const std::string localName = localPlayerName();
     if (target)
         drawMatchScreen(*target, settings.get("window.width").asFloat(), settings.get("window.height").asFloat(),
                         localName);
@@ -49,7 +49,7 @@ void drawResults()
     Settings& settings = Settings::instance();
     if (target)
         drawResultsScreen(*target, settings.get("window.width").asFloat(), settings.get("window.height").asFloat(),
-                          lobbyState().localUserName.get());
+                          localPlayerName());
 }
 
 void drawJoiningScreen()

@@ -1,6 +1,7 @@
 #include "net/input_direction.hpp"
 
-#include <SFML/Window/Keyboard.hpp>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <cmath>
 
@@ -48,13 +49,35 @@ sf::Vector2f chooseDirection(std::int32_t mode, sf::Vector2f keyboard, sf::Vecto
     }
 }
 
+namespace {
+// A display connection of the sampling thread's own, opened at its first sample and kept for the run: one
+// keymap query answers all four keys in one round trip, and the frame loop's connection is never waited on.
+struct KeyboardLink {
+    Display* display = XOpenDisplay(nullptr);
+    KeyCode w = display ? XKeysymToKeycode(display, XK_w) : 0;
+    KeyCode a = display ? XKeysymToKeycode(display, XK_a) : 0;
+    KeyCode s = display ? XKeysymToKeycode(display, XK_s) : 0;
+    KeyCode d = display ? XKeysymToKeycode(display, XK_d) : 0;
+};
+
+bool held(const char (&keymap)[32], KeyCode code)
+{
+    return code != 0 && (keymap[code / 8] & (1 << (code % 8))) != 0;
+}
+} // namespace
+
 DirectionKeys directionKeysDown()
 {
+    static KeyboardLink link;
     DirectionKeys keys;
-    keys.up = sf::Keyboard::isKeyPressed(sf::Keyboard::W);
-    keys.left = sf::Keyboard::isKeyPressed(sf::Keyboard::A);
-    keys.down = sf::Keyboard::isKeyPressed(sf::Keyboard::S);
-    keys.right = sf::Keyboard::isKeyPressed(sf::Keyboard::D);
+    if (!link.display)
+        return keys; // no display: no keyboard
+    char keymap[32] = {};
+    XQueryKeymap(link.display, keymap);
+    keys.up = held(keymap, link.w);
+    keys.left = held(keymap, link.a);
+    keys.down = held(keymap, link.s);
+    keys.right = held(keymap, link.d);
     return keys;
 }
 

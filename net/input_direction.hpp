@@ -23,7 +23,8 @@ sf::Vector2f controllerDirection(const ControllerSnapshot& controller);
 // By input mode: 1 keyboard, 2 controller, 4 the keyboard unless it is at rest, then the controller; else (0, 0).
 sf::Vector2f chooseDirection(std::int32_t mode, sf::Vector2f keyboard, sf::Vector2f controller);
 
-// W, A, S, D as the keyboard holds them now.
+// W, A, S, D as the keyboard holds them now. The first call opens a display connection that only the calling
+// thread (the control thread) uses afterwards.
 DirectionKeys directionKeysDown();
 // The direction for the current input mode, from the keys now and the controller as last captured.
 sf::Vector2f sampleDirection();

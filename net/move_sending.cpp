@@ -1,6 +1,7 @@
 #include "net/move_sending.hpp"
 
 #include "match/match_guard.hpp"
+#include "match/local_player.hpp"
 #include "match/match_state.hpp"
 #include "match/roster.hpp"
 #include "net/connection_state.hpp"
@@ -29,7 +30,7 @@ SendConditions currentSendConditions()
     conditions.clientState = link.clientState.load();
     conditions.activeLobbySet = !lobbyState().activeLobbyId.empty();
 
-    const FoundPlayer local = findPlayer(lobbyState().localUserName.get());
+    const FoundPlayer local = findPlayer(localPlayerName());
     std::lock_guard<std::mutex> lock(matchMutex());
     if (local) {
         conditions.localPlayerFound = true;

@@ -5,6 +5,7 @@
 #include "net/connection_state.hpp"
 #include "net/input_mode.hpp"
 #include "net/lobby_state.hpp"
+#include "online/user.hpp"
 #include "tests/support/fake_game_server.hpp"
 #include "tests/support/headless_display.hpp"
 #include "tests/support/network_session.hpp"
@@ -67,7 +68,8 @@ protected:
         ::setenv("RZ_WEB_URL", webService->webUrl().c_str(), 1);
         gameServer = std::make_unique<FakeGameServer>("127.0.7.1");
         gameServer->answerPings(true);
-        lobbyState().localUserName.set("demo");
+        localUser().id = 1; // logged in as demo
+        localUser().username = "demo";
         session = std::make_unique<NetworkSession>(gameServer->address());
         ASSERT_TRUE(eventually([] { return connection().identified.load(); }, 10s));
     }
@@ -75,6 +77,7 @@ protected:
     {
         session.reset();
         storeControllerSnapshot(ControllerSnapshot{});
+        localUser() = User{};
     }
 
     void send(const wire::Writer& message)

@@ -1,0 +1,137 @@
+#include "tests/support/match_script.hpp"
+
+#include <cmath>
+
+namespace rz::test::script {
+
+wire::Writer joinLobby(const std::string& lobbyId)
+{
+    wire::Writer writer = wire::message(wire::JoinLobby);
+    writer.string(lobbyId);
+    return writer;
+}
+
+wire::Writer roster(const std::string& lobbyId, const std::vector<wire::RosterEntry>& entries)
+{
+    wire::Writer writer = wire::message(wire::Roster);
+    wire::writeRoster(writer, {lobbyId, entries});
+    return writer;
+}
+
+wire::Writer readyList(const std::string& lobbyId, const std::vector<wire::ReadyEntry>& entries)
+{
+    wire::Writer writer = wire::message(wire::Ready);
+    wire::writeReady(writer, {lobbyId, entries});
+    return writer;
+}
+
+MatchUpdate::MatchUpdate(const std::string& lobbyId) : writer(wire::message(wire::MatchUpdate))
+{
+    writer.string(lobbyId);
+}
+
+MatchUpdate& MatchUpdate::grid(std::uint8_t width, std::uint8_t height, const std::vector<std::uint8_t>& cells)
+{
+    writer.i32(0).u8(width).u8(height);
+    for (std::uint8_t cell : cells)
+        writer.u8(cell);
+    writer.u8(0); // no spawn points
+    return *this;
+}
+
+MatchUpdate& MatchUpdate::timer(std::uint64_t milliseconds)
+{
+    writer.i32(2).u64(milliseconds);
+    return *this;
+}
+
+MatchUpdate& MatchUpdate::phase(std::uint32_t value)
+{
+    writer.i32(3).u32(value);
+    return *this;
+}
+
+MatchUpdate& MatchUpdate::teams(const std::vector<std::pair<std::string, std::int32_t>>& pairs)
+{
+    writer.i32(4).u8(static_cast<std::uint8_t>(pairs.size()));
+    for (const auto& [name, team] : pairs)
+        writer.string(name).i32(team);
+    return *this;
+}
+
+MatchUpdate& MatchUpdate::winner(std::uint32_t value)
+{
+    writer.i32(6).u32(value);
+    return *this;
+}
+
+MatchUpdate& MatchUpdate::gameMode(std::uint32_t value)
+{
+    writer.i32(7).u32(value);
+    return *this;
+}
+
+MatchUpdate& MatchUpdate::gemSlots(const std::vector<bool>& slots)
+{
+    writer.i32(8);
+    for (std::size_t i = 0; i < 10; ++i)
+        writer.boolean(i < slots.size() && slots[i]);
+    return *this;
+}
+
+MatchUpdate& MatchUpdate::teamBases(const std::map<std::uint8_t, std::pair<std::int16_t, std::int16_t>>& bases)
+{
+    writer.i32(256).u8(static_cast<std::uint8_t>(bases.size()));
+    for (const auto& [team, at] : bases)
+        writer.u8(team).i16(at.first).i16(at.second);
+    return *this;
+}
+
+MatchUpdate& MatchUpdate::flamePoints(const std::vector<std::pair<std::int16_t, std::int16_t>>& points)
+{
+    writer.i32(257).u8(static_cast<std::uint8_t>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        writer.u8(static_cast<std::uint8_t>(i)).i16(points[i].first).i16(points[i].second);
+    return *this;
+}
+
+wire::Writer playerState(const std::string& lobbyId, const PlayerState& state)
+{
+    wire::Writer writer = wire::message(wire::PlayerMove);
+    wire::PlayerMoveState body;
+    body.sequence = state.sequence;
+    body.x = static_cast<std::int32_t>(std::lround(state.x * 100.0f));
+    body.y = static_cast<std::int32_t>(std::lround(state.y * 100.0f));
+    body.radius = state.radius;
+    body.lives = state.lives;
+    for (const auto& [key, value] : state.effects)
+        body.effects.push_back({key, value});
+    body.docked = state.docked;
+    body.dockProgress = state.dockProgress;
+    wire::writePlayerMove(writer, {lobbyId, state.name}, body);
+    return writer;
+}
+
+wire::Writer itemCreated(const std::string& lobbyId, std::uint16_t id, std::uint16_t type, std::int16_t x,
+                         std::int16_t y)
+{
+    wire::Writer writer = wire::message(wire::MatchEvent);
+    writer.string(lobbyId).u32(3).u32(0).u16(id).u16(type).i16(x).i16(y);
+    return writer;
+}
+
+wire::Writer itemCollected(const std::string& lobbyId, std::uint16_t id)
+{
+    wire::Writer writer = wire::message(wire::MatchEvent);
+    writer.string(lobbyId).u32(3).u32(1).u16(id);
+    return writer;
+}
+
+wire::Writer roundReset(const std::string& lobbyId)
+{
+    wire::Writer writer = wire::message(wire::MatchEvent);
+    writer.string(lobbyId).u32(1);
+    return writer;
+}
+
+} // namespace rz::test::script

@@ -49,9 +49,10 @@ Canvas stoneTile()
         // Bevel: the upper-left rim catches light, the lower-right rim falls into shade.
         const float rim = smoothstep(-6.f, -1.f, d);
         const float facing = ((kSize / 2.f - x) + (kSize / 2.f - y)) / kSize;
-        float v = 0.62f + 0.07f * grain + 0.06f * mottling + rim * facing * 0.16f;
+        // Mid-grey: additive flames and glows over it must still brighten it visibly.
+        float v = 0.40f + 0.06f * grain + 0.05f * mottling + rim * facing * 0.14f;
         // The joint between slabs.
-        v = v * (1.f - coverage(-d)) + 0.42f * coverage(-d);
+        v = v * (1.f - coverage(-d)) + 0.26f * coverage(-d);
         return Rgba{v, v, v * 1.02f, 1.f};
     });
     return c;

@@ -119,9 +119,14 @@ Canvas shieldIcon()
 
 // One smoke puff: a cluster of soft blobs roughened by fractal noise, lit from the top left; each seed
 // gives a different shape.
+// Smoke and fire puffs are drawn at scales of 0.03 to 0.1 (a Fireball's flame, a steam cloud): at 512 pixels a puff
+// spans 15 to 50 world units, as big as the flame around a character should be.
+constexpr int kPuffSize = 512;
+constexpr float kPuffHalf = kPuffSize / 2.0f;
+
 Canvas smoke(uint32_t seed)
 {
-    Canvas c(128, 128);
+    Canvas c(kPuffSize, kPuffSize);
     Rng rng(seed);
     struct Blob {
         float x, y, r;
@@ -144,7 +149,7 @@ Canvas smoke(uint32_t seed)
         return smoothstep(0.12f, 0.95f, soft) * edge;
     };
     shadePixels(c, 1, [&](float x, float y) {
-        const float u = x / 64 - 1, v = y / 64 - 1;
+        const float u = x / kPuffHalf - 1, v = y / kPuffHalf - 1;
         const float d = density(u, v);
         if (d <= 0)
             return Rgba{};
@@ -158,14 +163,14 @@ Canvas smoke(uint32_t seed)
 // One fireball blob: white-yellow centre through orange to a red edge, ragged by noise.
 Canvas explosion(uint32_t seed)
 {
-    Canvas c(128, 128);
+    Canvas c(kPuffSize, kPuffSize);
     Rng rng(seed);
     const float ox = rng.range(0, 40), oy = rng.range(0, 40);
     const std::vector<std::pair<float, Rgba>> heat = {{0.0f, rgb255(255, 255, 235)}, {0.25f, rgb255(255, 230, 110)},
                                                       {0.5f, rgb255(255, 140, 30)},   {0.75f, rgb255(220, 50, 10)},
                                                       {1.0f, rgb255(120, 15, 5)}};
     shadePixels(c, 1, [&](float x, float y) {
-        const float u = x / 64 - 1, v = y / 64 - 1;
+        const float u = x / kPuffHalf - 1, v = y / kPuffHalf - 1;
         const float r = std::hypot(u, v);
         const float n = fractalNoise(u * 3 + ox, v * 3 + oy, seed, 4);
         const float t = r * 1.25f + (n - 0.5f) * 0.7f;

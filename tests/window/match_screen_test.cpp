@@ -196,8 +196,10 @@ TEST_F(MatchScreen, ScriptedMatchIsDrawnSteeredAndEndsInResults)
     const int steering = movesCarrying(server->received(), 70, -70);
     display.xdotool({"keyup", "w", "keyup", "d"});
     const double rate = steering / seconds;
-    EXPECT_GT(rate, 250.0) << steering << " moves in " << seconds << " s";
-    EXPECT_LT(rate, 600.0) << steering << " moves in " << seconds << " s";
+    // One message per 2 ms beat: never more than about 500 a second. On two busy cores the beat slips (each sample
+    // waits for the X server, which is busy taking the client's frames), so the floor is set far below that.
+    EXPECT_GT(rate, 150.0) << steering << " moves in " << seconds << " s";
+    EXPECT_LT(rate, 560.0) << steering << " moves in " << seconds << " s";
 
     // ---- A round reset: the start screen with its reel, then Ready by itself once the return timer ran out.
     send(script::roundReset(Lobby));

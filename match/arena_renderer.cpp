@@ -1,6 +1,7 @@
 #include "match/arena_renderer.hpp"
 
 #include "match/emitters.hpp"
+#include "match/particle_atlas.hpp"
 #include "match/particle_store.hpp"
 #include "match/player.hpp"
 #include "match/sprite_batch.hpp"
@@ -227,9 +228,9 @@ void drawArena(sf::RenderTarget& target, const ArenaSnapshot& snapshot, float wi
             emitFlamePointFlame(point);
         drawItems(batch, snapshot, clock);
     }
-    drawParticles(target, EffectLayer);
+    matchDrawCalls() += drawParticleLayer(target, EffectLayer);
     target.setView(saved);
-    drawParticles(target, 2);
+    matchDrawCalls() += drawParticleLayer(target, 2);
 }
 
 } // namespace rz

@@ -7,6 +7,7 @@
 #include "match/match_hud.hpp"
 #include "match/results_screen.hpp"
 #include "match/roster.hpp"
+#include "match/sprite_batch.hpp"
 #include "match/start_screen.hpp"
 #include "match/team_panels.hpp"
 #include "resources/platform.hpp"
@@ -33,12 +34,24 @@ std::int64_t screenMilliseconds()
     return (monotonicNanoseconds() - programStartNanoseconds()) / 1'000'000;
 }
 
+// The match screens have no top bar: the backdrop's grey carries on above its top edge instead.
+void fillTopStrip(sf::RenderTarget& target, float width)
+{
+    constexpr float strip = 50.0f;
+    const sf::Color left(130, 130, 130), right(108, 108, 108);
+    SpriteBatch batch(target);
+    batch.triangles(nullptr, {sf::Vertex({0.0f, 0.0f}, left), sf::Vertex({width, 0.0f}, right),
+                              sf::Vertex({width, strip}, right), sf::Vertex({0.0f, 0.0f}, left),
+                              sf::Vertex({width, strip}, right), sf::Vertex({0.0f, strip}, left)});
+}
+
 } // namespace
 
 void drawMatchScreen(sf::RenderTarget& target, float width, float height, const std::string& localName)
 {
     ArenaSnapshot& snapshot = frameSnapshot();
     takeArenaSnapshot(snapshot, localName);
+    fillTopStrip(target, width);
 
     drawTeamPanels(target, snapshot, width, height);
     drawArena(target, snapshot, width, height, ArenaClock{millisecondsNow(), screenMilliseconds()});
@@ -61,6 +74,7 @@ void drawResultsScreen(sf::RenderTarget& target, float width, float height, cons
 {
     ArenaSnapshot& snapshot = frameSnapshot();
     takeArenaSnapshot(snapshot, localName);
+    fillTopStrip(target, width);
     std::uint32_t winner = 0;
     {
         std::lock_guard<std::mutex> lock(matchMutex());

@@ -2,6 +2,7 @@
 
 #include "match/countdown_display.hpp"
 #include "match/match_hud.hpp"
+#include "match/particle_atlas.hpp"
 #include "match/particle_store.hpp"
 #include "match/player.hpp"
 #include "match/random_source.hpp"
@@ -134,7 +135,7 @@ void drawResults(sf::RenderTarget& target, const ArenaSnapshot& snapshot, std::u
 
     if (winner == 1) {
         emitVictoryFire(windowWidth, windowHeight);
-        drawParticles(target, EffectLayer);
+        matchDrawCalls() += drawParticleLayer(target, EffectLayer);
     }
 }
 

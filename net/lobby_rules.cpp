@@ -94,11 +94,10 @@ void drawAvailablePowerupsPanel(float opacity)
     const float width = 5.0f * iconGap + 40.0f;
     const float height = 52.0f + 2.0f * 24.0f + (rowsOf(sections.rorezidoOnly.size()) + rowsOf(sections.all.size())) * iconGap + 6.0f;
 
-    // Beside the pointer, kept on screen.
-    const MouseState& pointer = mouse();
-    const sf::Vector2f viewSize = target->getView().getSize();
-    const float left = std::min(static_cast<float>(pointer.scaledX) + 24.0f, viewSize.x - width - 8.0f);
-    const float top = std::min(static_cast<float>(pointer.scaledY) + 24.0f, viewSize.y - height - 8.0f);
+    // Under the rules panel, at its right end where "< List >" is, so that it stays put while it fades out.
+    const LobbyLayout layout = lobbyLayout(layoutScale().sx, layoutScale().sy);
+    const float left = layout.rules.left + layout.rules.width - width;
+    const float top = layout.rules.top + layout.rules.height + 6.0f;
 
     sf::RectangleShape backdrop({width, height});
     backdrop.setPosition(left, top);

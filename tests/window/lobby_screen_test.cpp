@@ -134,6 +134,27 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
     ASSERT_TRUE(ready);
     EXPECT_EQ(ready->bytes, (std::vector<std::uint8_t>{0, 0, 0x10, 0x06, 1}));
 
+    // The server confirms: the button now shows the lit glass whatever the pointer does, and asks for false.
+    server.sendToClient(std::move(wire::message(wire::Ready).string(LobbyId).u8(1).string("demo").boolean(true)));
+    display.moveMouse(1400, 900);
+    const sf::IntRect readyGlass(1575, 985, 60, 20); // beside the label
+    auto brightness = [&](const sf::Image& image) {
+        long sum = 0;
+        for (int y = readyGlass.top; y < readyGlass.top + readyGlass.height; ++y)
+            for (int x = readyGlass.left; x < readyGlass.left + readyGlass.width; ++x) {
+                const sf::Color pixel = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+                sum += pixel.r + pixel.g + pixel.b;
+            }
+        return sum;
+    };
+    const long dimBrightness = brightness(*lobby); // before the click: not ready, dim
+    ASSERT_TRUE(waitForScreen(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_ready_lit.png",
+                              [&](const sf::Image& image) { return brightness(image) != dimBrightness; }));
+    display.moveMouse(1720, 1012);
+    display.click(1);
+    ASSERT_TRUE(server.waitForCount(wire::Ready, 2, 10s));
+    EXPECT_EQ(server.receivedWith(wire::Ready)[1].bytes, (std::vector<std::uint8_t>{0, 0, 0x10, 0x06, 0}));
+
     // A click in the chat box focuses it (its outline pulses); the typed line goes out with Enter.
     display.moveMouse(1400, 600);
     display.click(1);
@@ -172,7 +193,7 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
     ASSERT_TRUE(server.syncWithClient(10s));
     EXPECT_EQ(server.count(wire::LeaveLobby), 1);
     EXPECT_EQ(server.count(wire::Chat), 1);
-    EXPECT_EQ(server.count(wire::Ready), 1);
+    EXPECT_EQ(server.count(wire::Ready), 2);
 
     client->signal(SIGTERM);
     EXPECT_TRUE(client->waitForExit(30s));

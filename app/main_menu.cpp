@@ -1,12 +1,253 @@
+#include "app/frame_drawables.hpp"
 #include "app/frame_state.hpp"
+#include "app/main_menu_layout.hpp"
+#include "app/mouse_state.hpp"
 #include "app/screens.hpp"
+#include "app/settings.hpp"
+#include "app/status_overlay.hpp"
+#include "app/widgets.hpp"
+#include "net/connection_state.hpp"
+#include "net/lobby_state.hpp"
+#include "net/network.hpp"
+#include "online/statistics.hpp"
+#include "online/user.hpp"
+#include "resources/asset_store.hpp"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+
+#include <string>
 
 namespace rz {
+
+namespace {
+
+constexpr double LobbyListPeriodSeconds = 2.0;
+constexpr std::int32_t ListPeriodMilliseconds = 2000;
+const sf::Color QueuedGrey(64, 64, 64);
+const sf::Color ClosedRed(200, 0, 0);
+const sf::Color QueueBandGreen(0, 220, 120);
+
+struct CardRow {
+    const char* label; // empty: a spacer row
+    const char* key;
+};
+const CardRow cardRows[] = {
+    {"Total Games Played", "total-games"},
+    {"Total Games Won", "total-wins"},
+    {"Overall Win Rate", "overall-winrate"},
+    {"", ""},
+    {"Games Played as a Gearlet", "gearlet_games"},
+    {"Games Won as a Gearlet", "gearlet_wins"},
+    {"Gearlet Win Rate", "gearlet-winrate"},
+    {"", ""},
+    {"Games Played as the Fireball", "fireball_games"},
+    {"Games Won as the Fireball", "fireball_wins"},
+    {"Fireball Win Rate", "fireball-winrate"},
+    {"", ""},
+    {"Kills", "kills"},
+    {"Deaths", "deaths"},
+    {"", ""},
+    {"Gems Collected", "gems_collected"},
+    {"Powerups Collected", "powerups_collected"},
+};
+
+void refreshLobbyList()
+{
+    Countdown& timer = lobbyState().listRequestTimer;
+    if (timer.expired()) {
+        sendLobbyListRequest();
+        timer.start(LobbyListPeriodSeconds);
+    } else if (timer.remaining() > ListPeriodMilliseconds) {
+        timer.forceExpire(); // the lobby screen left its longer period running: ask on the next frame
+    }
+}
+
+void drawTexturedPanel(sf::RenderTarget& target, const sf::FloatRect& area)
+{
+    sf::RectangleShape panel(sf::Vector2f(area.width, area.height));
+    panel.setPosition(area.left, area.top);
+    panel.setTexture(&getTexture("ui/gray_gradient_2"));
+    target.draw(panel);
+}
+
+void drawGlassFrame(const sf::FloatRect& area)
+{
+    static NineSliceFrame frame(&getTexture("ui/menu_box_glass_default"), 7, 7);
+    drawFrame(frame, area.left, area.top, area.width, area.height);
+}
+
+sf::Color rowColour(const LobbyListEntry& entry, bool queued)
+{
+    if (!entry.open)
+        return ClosedRed;
+    return queued ? QueuedGrey : sf::Color::White;
+}
+
+void drawLobbyRows(sf::RenderTarget& target, const MainMenuLayout& layout, bool queued)
+{
+    const sf::FloatRect& panel = layout.listPanel;
+    const MouseState& pointer = mouse();
+    sf::Text& text = frameDrawables().rowText;
+    text.setFont(getFont("exo2"));
+    text.setStyle(sf::Text::Bold);
+    text.setCharacterSize(static_cast<unsigned>(28.0f * layout.sy));
+
+    // The whole pass, sends included, holds the list's lock flag.
+    LobbyListAccess access(FrameLoopLockPollMilliseconds);
+    const std::vector<LobbyListEntry>& list = access.list();
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        const LobbyListEntry& entry = list[index];
+        const float y = lobbyRowTop(layout, index);
+        if (!queued && lobbyRowArea(layout, index).contains(static_cast<float>(pointer.scaledX),
+                                                             static_cast<float>(pointer.scaledY))) {
+            sf::VertexArray highlight(sf::Quads, 4);
+            highlight[0] = sf::Vertex({panel.left, y}, sf::Color(255, 180, 190, 112));
+            highlight[1] = sf::Vertex({panel.left + panel.width, y}, sf::Color(255, 0, 80, 0));
+            highlight[2] = sf::Vertex({panel.left + panel.width, y + layout.rowHeight}, sf::Color(255, 0, 40, 0));
+            highlight[3] = sf::Vertex({panel.left, y + layout.rowHeight}, sf::Color(255, 0, 40, 96));
+            target.draw(highlight);
+            if (pointer.buttons[sf::Mouse::Left] == ButtonReleased)
+                sendJoinLobby(entry.name);
+        }
+        text.setFillColor(rowColour(entry, queued));
+        const float textX = panel.left + 16.0f * layout.sx;
+        text.setString(entry.name);
+        drawShadowedText(target, text, {textX, y + 6.0f * layout.sy}, {0.0f, 2.0f * layout.sy});
+
+        text.setString(std::to_string(entry.players) + " / 5");
+        const sf::FloatRect bounds = text.getLocalBounds();
+        const float countX = panel.left + panel.width - 16.0f * layout.sx - (bounds.left + bounds.width);
+        drawShadowedText(target, text, {countX, y + 6.0f * layout.sy}, {0.0f, 2.0f * layout.sy});
+    }
+    const std::uint8_t separatorAlpha = queued ? 64 : 255;
+    for (std::size_t index = 0; index < list.size(); ++index)
+        drawImage("ui/separator", panel.left, lobbyRowTop(layout, index + 1), panel.width, -1, separatorAlpha);
+}
+
+void drawQueueBand(sf::RenderTarget& target, const MainMenuLayout& layout)
+{
+    const sf::FloatRect& panel = layout.listPanel;
+    const float bandHeight = 64.0f * layout.sy;
+    const float top = panel.top + (panel.height - bandHeight) / 2.0f;
+    sf::VertexArray band(sf::TriangleStrip, 8);
+    const float xs[] = {panel.left, panel.left + 0.2f * panel.width, panel.left + 0.8f * panel.width,
+                        panel.left + panel.width};
+    const sf::Uint8 alphas[] = {0, 180, 180, 0};
+    for (int column = 0; column < 4; ++column) {
+        sf::Color colour = QueueBandGreen;
+        colour.a = alphas[column];
+        band[2 * column] = sf::Vertex({xs[column], top}, colour);
+        band[2 * column + 1] = sf::Vertex({xs[column], top + bandHeight}, colour);
+    }
+    target.draw(band);
+
+    const unsigned size = static_cast<unsigned>(38.0f * layout.sy);
+    sf::Text text("IN  QUEUE", getFont("acens"), size);
+    const sf::FloatRect bounds = text.getLocalBounds();
+    const float x = panel.left + (panel.width - bounds.width) / 2.0f - bounds.left;
+    const float y = static_cast<float>(static_cast<int>(top + (bandHeight - static_cast<float>(size) - bounds.top) / 2.0f));
+    drawShadowedText(target, text, {x, y}, {0.0f, 2.0f * layout.sy});
+
+    drawImage("ui/separator", panel.left, top - 1.0f, panel.width, -1, 255);
+    drawImage("ui/separator", panel.left, top + bandHeight - 1.0f, panel.width, -1, 255);
+}
+
+void drawStatisticsCard(sf::RenderTarget& target, const MainMenuLayout& layout)
+{
+    const sf::FloatRect& card = layout.cardPanel;
+    const float sx = layout.sx;
+    const float sy = layout.sy;
+    drawTexturedPanel(target, card);
+
+    sf::VertexArray header(sf::Quads, 4);
+    const sf::Color accent = frameState().accent.colour();
+    header[0] = sf::Vertex({card.left, card.top}, accent);
+    header[1] = sf::Vertex({card.left + card.width, card.top}, sf::Color::Black);
+    header[2] = sf::Vertex({card.left + card.width, card.top + 50.0f * sy}, sf::Color::Black);
+    header[3] = sf::Vertex({card.left, card.top + 50.0f * sy}, accent);
+    target.draw(header);
+
+    // "Arial" and the top bar's "arial" are one font; the asset tree carries the file under both names.
+    sf::Text title(localUser().displayName + " - Stats", getFont("Arial"), static_cast<unsigned>(24.0f * sy));
+    title.setStyle(sf::Text::Bold | sf::Text::Italic);
+    drawShadowedText(target, title, {card.left + 100.0f * sx - 4.0f, card.top + 14.0f * sy}, {0.0f, 2.0f * sy});
+
+    sf::RectangleShape bar(sf::Vector2f(card.width, 2.0f));
+    bar.setPosition(card.left, card.top + 50.0f * sy);
+    bar.setFillColor(sf::Color::White);
+    target.draw(bar);
+
+    sf::CircleShape& badge = frameDrawables().avatarBadge;
+    badge.setPosition(card.left + 50.0f * sx, card.top + 50.0f * sy);
+    badge.setFillColor(sf::Color::Black);
+    badge.setOutlineColor(sf::Color::White);
+    badge.setOutlineThickness(2.0f);
+    target.draw(badge);
+    badge.setFillColor(sf::Color::White);
+    badge.setOutlineColor(sf::Color::Black);
+    badge.setOutlineThickness(-1.0f);
+    target.draw(badge);
+
+    StatisticsRecord statistics = playerStatistics();
+    sf::Text row(std::string(), getFont("exo2"), static_cast<unsigned>(21.0f * sy));
+    row.setFillColor(sf::Color::White);
+    float y = card.top + 100.0f * sy;
+    const float labelX = card.left + 36.0f * sx;
+    const float valueRight = card.left + card.width - 36.0f * sx;
+    for (const CardRow& entry : cardRows) {
+        if (entry.label[0] != '\0') {
+            row.setString(entry.label);
+            drawShadowedText(target, row, {labelX, y}, {0.0f, 2.0f});
+            row.setString(statistics[entry.key].asText());
+            const sf::FloatRect bounds = row.getLocalBounds();
+            drawShadowedText(target, row, {valueRight - (bounds.left + bounds.width), y}, {0.0f, 2.0f});
+        }
+        y += 24.0f * sy;
+    }
+    drawGlassFrame(card);
+}
+
+} // namespace
 
 void drawMainMenu()
 {
     frameState().caption = "Main Menu";
-    // The lobby list, the user's card and the Play/Stats/Quit buttons come with the main-menu work.
+    refreshLobbyList();
+
+    Settings& settings = Settings::instance();
+    const LayoutScale scale = layoutScale();
+    const MainMenuLayout layout = mainMenuLayout(settings.get("window.width").asFloat(),
+                                                 settings.get("window.height").asFloat(), scale.sx, scale.sy);
+
+    const sf::FloatRect& quit = layout.quitButton;
+    if (button("Quit", quit.left, quit.top, quit.width, quit.height) == ButtonClicked) {
+        if (sf::RenderWindow* window = settings.window())
+            window->close();
+    }
+    const sf::FloatRect& stats = layout.statsButton;
+    if (button("Stats", stats.left, stats.top, stats.width, stats.height) == ButtonClicked) {
+        fetchGlobalStatistics(); // blocks this frame until the web service answers
+        connection().clientState.store(4);
+    }
+    const sf::FloatRect& play = layout.playButton;
+    if (button("Play", play.left, play.top, play.width, play.height) == ButtonClicked)
+        sendQueueJoin(wire::CasualQueue);
+
+    sf::RenderTarget* target = widgetTarget();
+    if (!target)
+        return;
+    const bool queued = lobbyState().inQueue.load();
+    drawTexturedPanel(*target, layout.listPanel);
+    drawLobbyRows(*target, layout, queued);
+    if (queued)
+        drawQueueBand(*target, layout);
+    drawGlassFrame(layout.listPanel);
+    drawStatisticsCard(*target, layout);
+
+    if (!connection().identified.load())
+        drawReconnectNotice();
 }
 
 } // namespace rz

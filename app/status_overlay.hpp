@@ -1,7 +1,27 @@
 #pragma once
-// The common overlay drawn after every screen: link status, frame rate, loss-of-contact check.
+// The common overlay drawn after every screen: link status, frame rate, loss-of-contact check; and the
+// reconnect notice the main menu draws while the client is not identified.
+#include <SFML/Graphics/Color.hpp>
+
+#include <cstdint>
+#include <string>
+
 namespace rz {
 
 void drawStatusOverlay();
+void drawReconnectNotice();
+
+// "Ping: " + the mean truncated + "ms", or "Disconnected" while not identified.
+std::string pingText(bool identified, float pingMean);
+// The frame rate rounded to a whole number, then " fps".
+std::string frameRateText(float framesPerSecond);
+
+// The spinner at `elapsedMilliseconds` since the program started (64-bit: no wrap in any real run).
+struct SpinnerPhase {
+    float sweep = 0.0f;  // -1 up to just below 1 every 2 seconds: the arc covers 360 degrees x sweep
+    int colourIndex = 0; // team colour index 1..4: Blue, Red, Green, Yellow, one per second
+};
+SpinnerPhase spinnerPhase(std::int64_t elapsedMilliseconds);
+sf::Color spinnerColour(const SpinnerPhase& phase);
 
 } // namespace rz

@@ -1,5 +1,6 @@
 // The arena's shapes: where the square sits, the world view over it, wrap-around copies, the dock ring, the floor.
 #include "match/arena_geometry.hpp"
+#include "match/arena_renderer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,52 @@ TEST(FloorGeometry, OneByOneGridFillsTheWholeArenaWithOneTile)
     // Off the middle, a Gearlet in it is near two edges at once: itself, one copy across, one copy down.
     EXPECT_EQ(wrapCopies({0.0f, 0.0f}, 5.0f, grid).count, 1u);
     EXPECT_EQ(wrapCopies({6.0f, -7.0f}, 5.0f, grid).count, 3u);
+}
+
+} // namespace
+} // namespace rz
+
+namespace rz {
+namespace {
+
+// Who sees a cloaked player: the viewer is the local player of the snapshot.
+TEST(CloakVisibility, FireballHidesFromFarOrDockedGearletsAndGearletsFromAFarFireball)
+{
+    auto scene = [](PlayerView local, PlayerView other) {
+        ArenaSnapshot snapshot;
+        snapshot.players = {local, other};
+        snapshot.localPlayer = 0;
+        return snapshot;
+    };
+    PlayerView gearlet;
+    gearlet.team = 2;
+    PlayerView fireball;
+    fireball.team = 0;
+    fireball.cloak = true;
+
+    const struct {
+        const char* what;
+        PlayerView local;
+        PlayerView other;
+        bool visible;
+    } cases[] = {
+        {"cloaked Fireball 80 away", gearlet, [&] { auto f = fireball; f.position = {80, 0}; return f; }(), true},
+        {"cloaked Fireball 81 away", gearlet, [&] { auto f = fireball; f.position = {81, 0}; return f; }(), false},
+        {"cloaked Fireball near a docked Gearlet", [&] { auto g = gearlet; g.docked = true; return g; }(),
+         [&] { auto f = fireball; f.position = {5, 0}; return f; }(), false},
+        {"Fireball without cloak far away", gearlet, [&] { auto f = fireball; f.cloak = false; f.position = {300, 0}; return f; }(), true},
+        {"cloaked Gearlet 45 from the Fireball", [&] { auto f = fireball; f.cloak = false; return f; }(),
+         [&] { auto g = gearlet; g.cloak = true; g.position = {0, 45}; return g; }(), true},
+        {"cloaked Gearlet 46 from the Fireball", [&] { auto f = fireball; f.cloak = false; return f; }(),
+         [&] { auto g = gearlet; g.cloak = true; g.position = {0, 46}; return g; }(), false},
+        {"cloaked Gearlet seen by another Gearlet", gearlet,
+         [&] { auto g = gearlet; g.team = 3; g.cloak = true; g.position = {0, 300}; return g; }(), true},
+    };
+    for (const auto& c : cases) {
+        const ArenaSnapshot snapshot = scene(c.local, c.other);
+        EXPECT_EQ(visibleTo(snapshot, snapshot.players[1]), c.visible) << c.what;
+        EXPECT_TRUE(visibleTo(snapshot, snapshot.players[0])) << c.what << ": the local player always sees itself";
+    }
 }
 
 } // namespace

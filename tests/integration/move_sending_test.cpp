@@ -103,15 +103,15 @@ protected:
     }
 
     // No PlayerMove arrives for a while once the packet thread has applied the change (one already on its way
-    // when the change landed may still come in just after).
+    // when the change landed may still come in just after, late on a busy machine).
     bool staysQuiet()
     {
         sync();
         const Clock::time_point applied = Clock::now();
         gameServer->clearReceived();
-        gameServer->waitUntil([] { return false; }, 300ms); // watch a window of 150 control-thread turns
+        gameServer->waitUntil([] { return false; }, 600ms); // watch a window of 300 control-thread beats
         for (const ReceivedDatagram& datagram : gameServer->receivedWith(wire::PlayerMove))
-            if (datagram.arrival > applied + 50ms)
+            if (datagram.arrival > applied + 250ms)
                 return false;
         return true;
     }

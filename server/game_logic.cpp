@@ -165,6 +165,7 @@ void GameLogic::onRosterRequest(Client& client, wire::Reader& reader, Outbox& ou
     if (!reader.ok() || which != "CURRENT" || client.lobby < 0)
         return;
     out.push_back({client.endpoint, lobbyList[client.lobby].rosterMessage()});
+    followRoster(client.lobby, &client.endpoint, out);
 }
 
 void GameLogic::onReady(Client& client, wire::Reader& reader, std::int64_t nowMs, Outbox& out)
@@ -261,6 +262,7 @@ void GameLogic::leaveLobby(Client& client, bool tellClient, std::int64_t nowMs, 
     }
     fillWithBots(index);
     sendToHumans(lobby, lobby.rosterMessage(), out);
+    followRoster(index, nullptr, out);
     sendToHumans(lobby, lobby.readyMessage(), out);
     announce(index, member->displayName + " left the lobby.", out);
     if (lobby.countdownEndsMs)
@@ -403,6 +405,20 @@ void GameLogic::sendLobbyState(int lobbyIndex, std::int64_t nowMs, Outbox& out)
     sendToHumans(lobby, lobby.rosterMessage(), out);
     sendToHumans(lobby, lobby.readyMessage(), out);
     sendToHumans(lobby, lobby.fullStateMessage(nowMs), out);
+    followRoster(lobbyIndex, nullptr, out);
+}
+
+void GameLogic::followRoster(int lobbyIndex, const Endpoint* to, Outbox& out)
+{
+    if (!matches[lobbyIndex])
+        return;
+    const Bytes followUp = matches[lobbyIndex]->afterRoster(lobbyList[lobbyIndex]);
+    if (followUp.empty())
+        return;
+    if (to)
+        out.push_back({*to, followUp});
+    else
+        sendToHumans(lobbyList[lobbyIndex], followUp, out);
 }
 
 void GameLogic::announce(int lobbyIndex, const std::string& text, Outbox& out)

@@ -71,6 +71,8 @@ private:
     void sendLobbyState(int lobbyIndex, std::int64_t nowMs, Outbox& out);
     void botChat(int lobbyIndex, std::int64_t elapsedMs, Outbox& out);
     void announce(int lobbyIndex, const std::string& text, Outbox& out);
+    // What the running match sends after a Roster; to one client, or to all humans when `to` is null.
+    void followRoster(int lobbyIndex, const Endpoint* to, Outbox& out);
 
     AccountDirectory& accounts;
     GameSettings settings;

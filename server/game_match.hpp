@@ -24,6 +24,9 @@ public:
     virtual void onReady(Lobby&, const LobbyMember&, std::int64_t /*nowMs*/, Outbox&) {}
     // Called after the member has left the lobby.
     virtual void onLeave(Lobby&, const LobbyMember&, std::int64_t /*nowMs*/, Outbox&) {}
+    // Sent right after every Roster while the match runs: a Roster rebuilds the client's players without
+    // teams, so the match restores what it needs (empty: nothing).
+    virtual Bytes afterRoster(const Lobby&) const { return {}; }
 };
 
 using MatchFactory = std::function<std::unique_ptr<MatchSession>(const Lobby&, const GameSettings&)>;

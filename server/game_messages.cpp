@@ -96,6 +96,12 @@ MatchUpdate& MatchUpdate::phase(MatchPhase value)
     return *this;
 }
 
+MatchUpdate& MatchUpdate::winner(std::uint32_t value)
+{
+    writer.i32(KeyWinner).u32(value);
+    return *this;
+}
+
 MatchUpdate& MatchUpdate::teams(const std::vector<TeamAssignment>& assignments)
 {
     const auto count = clampedCount<std::uint8_t>(assignments.size());

@@ -59,6 +59,7 @@ public:
     MatchUpdate& countdownFlag(bool running);
     MatchUpdate& timer(std::uint64_t milliseconds);
     MatchUpdate& phase(MatchPhase value);
+    MatchUpdate& winner(std::uint32_t value);
     MatchUpdate& teams(const std::vector<TeamAssignment>& assignments);
     MatchUpdate& gameMode(std::uint32_t value);
     MatchUpdate& queueType(std::uint32_t value);

@@ -146,7 +146,7 @@ std::optional<MatchUpdateView> readMatchUpdate(const Bytes& datagram)
             }
             break;
         }
-        case 6: r.u32(); break;
+        case 6: view.winner = r.u32(); break;
         case 7: view.gameMode = r.u32(); break;
         case 8:
             view.gemSlots.clear();

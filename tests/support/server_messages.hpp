@@ -33,6 +33,7 @@ struct MatchUpdateView {
     bool countdownFlag = false;
     std::uint64_t timerMs = 0;
     std::uint32_t phase = 0;
+    std::uint32_t winner = 0;
     std::uint32_t gameMode = 0;
     std::uint32_t queueType = 0;
     std::vector<std::uint32_t> powerups;

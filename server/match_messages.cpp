@@ -1,0 +1,74 @@
+#include "server/match_messages.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace rz::server::message {
+
+namespace {
+
+template <typename Field>
+Field saturated(double value)
+{
+    const double low = std::numeric_limits<Field>::min();
+    const double high = std::numeric_limits<Field>::max();
+    return static_cast<Field>(std::clamp(std::round(value), low, high));
+}
+
+wire::Writer matchEvent(const std::string& lobbyId, MatchEventKind kind)
+{
+    wire::Writer writer = wire::message(wire::MatchEvent);
+    writer.string(lobbyId).u32(kind);
+    return writer;
+}
+
+} // namespace
+
+std::int16_t wholeUnits(double value) { return saturated<std::int16_t>(value); }
+std::int16_t hundredths16(double value) { return saturated<std::int16_t>(value * 100.0); }
+std::int32_t hundredths32(double value) { return saturated<std::int32_t>(value * 100.0); }
+
+Bytes roundReset(const std::string& lobbyId)
+{
+    return matchEvent(lobbyId, EventRoundReset).bytes();
+}
+
+Bytes pointEvent(const std::string& lobbyId, MatchEventKind kind, const std::string& name, SimVec at)
+{
+    wire::Writer writer = matchEvent(lobbyId, kind);
+    wire::writeMatchEventPoint(writer, {name, wholeUnits(at.x), wholeUnits(at.y)});
+    return writer.bytes();
+}
+
+Bytes itemCreated(const std::string& lobbyId, std::uint16_t id, std::uint16_t type, SimVec at)
+{
+    wire::Writer writer = matchEvent(lobbyId, EventItem);
+    writer.u32(ItemCreated).u16(id).u16(type).i16(wholeUnits(at.x)).i16(wholeUnits(at.y));
+    return writer.bytes();
+}
+
+Bytes itemCollected(const std::string& lobbyId, std::uint16_t id)
+{
+    wire::Writer writer = matchEvent(lobbyId, EventItem);
+    writer.u32(ItemCollected).u16(id);
+    return writer.bytes();
+}
+
+Bytes playerEvent(const std::string& lobbyId, std::uint16_t id, std::uint16_t code, const std::string& name, SimVec a,
+    SimVec b)
+{
+    wire::Writer writer = matchEvent(lobbyId, EventItem);
+    writer.u32(ItemPlayerEvent).u16(id).u16(code).string(name);
+    writer.i16(hundredths16(a.x)).i16(hundredths16(a.y)).i16(hundredths16(b.x)).i16(hundredths16(b.y));
+    return writer.bytes();
+}
+
+Bytes playerMove(const std::string& lobbyId, const std::string& name, const wire::PlayerMoveState& state)
+{
+    wire::Writer writer = wire::message(wire::PlayerMove);
+    wire::writePlayerMove(writer, {lobbyId, name}, state);
+    return writer.bytes();
+}
+
+} // namespace rz::server::message

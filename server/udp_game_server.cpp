@@ -2,6 +2,7 @@
 
 #include "resources/log.hpp"
 #include "resources/platform.hpp"
+#include "server/match_session.hpp"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -26,7 +27,8 @@ std::int64_t nowMilliseconds()
 
 GameServer::GameServer(Database& database, const GameSettings& settings, std::string host, std::uint16_t port)
     : ownedAccounts(std::make_unique<DatabaseAccountDirectory>(database))
-    , logic(*ownedAccounts, settings)
+    , ownedRecords(std::make_unique<DatabaseMatchRecords>(database))
+    , logic(*ownedAccounts, settings, simulatedMatchFactory(*ownedRecords))
     , host(std::move(host))
     , port(port)
 {

@@ -4,6 +4,7 @@
 #include "server/game_accounts.hpp"
 #include "server/game_logic.hpp"
 #include "server/game_settings.hpp"
+#include "server/match_records.hpp"
 
 #include <atomic>
 #include <cstdint>
@@ -37,6 +38,7 @@ private:
     void sendAll(Outbox& out);
 
     std::unique_ptr<DatabaseAccountDirectory> ownedAccounts;
+    std::unique_ptr<DatabaseMatchRecords> ownedRecords;
     GameLogic logic;
     std::string host;
     std::uint16_t port;

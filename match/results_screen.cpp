@@ -60,7 +60,7 @@ void emitVictoryFire(float windowWidth, float windowHeight)
                           -(3.0f + static_cast<float>(randomBelow(500)) * 0.01f)};
         ember.life = 90 + randomBelow(60);
         ember.fadeTicks = 60.0f;
-        const float scale = kind == 0 ? 0.35f + randomBelow(30) * 0.01f : kind == 1 ? 0.6f : 0.5f;
+        const float scale = kind == 0 ? 0.22f + static_cast<float>(randomBelow(15)) * 0.01f : kind == 1 ? 0.6f : 0.5f;
         ember.scale = {scale, scale};
         ember.growth = {0.995f, 0.995f};
         ember.noGrowth = false;

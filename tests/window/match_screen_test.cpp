@@ -227,6 +227,22 @@ TEST_F(MatchScreen, ScriptedMatchIsDrawnSteeredAndEndsInResults)
     const auto results = shootUntil("match_results.png", resultsShown);
     ASSERT_TRUE(results);
     EXPECT_TRUE(resultsShown(*results)) << "no results heading";
+    // A Fireball win: its one player, and fire rising over the screen.
+    send(script::MatchUpdate(Lobby).winner(1));
+    auto fireShown = [&](const sf::Image& image) {
+        int fiery = 0;
+        for (unsigned y = 600; y < 1080; y += 4)
+            for (unsigned x = 0; x < 1920; x += 4) {
+                const sf::Color c = image.getPixel(x, y);
+                if (c.r > 200 && c.g > 90 && c.b < c.g - 40)
+                    ++fiery;
+            }
+        return fiery > 150;
+    };
+    const auto fireball = shootUntil("match_results_fireball.png", fireShown);
+    ASSERT_TRUE(fireball);
+    EXPECT_TRUE(fireShown(*fireball)) << "no celebration for the Fireball's win";
+
     // The results screen does not steer.
     ASSERT_TRUE(server->syncWithClient(10s));
     server->clearReceived();

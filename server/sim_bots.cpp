@@ -9,7 +9,8 @@ using namespace rules;
 
 namespace {
 
-constexpr double FleeRange = 55.0;
+constexpr double FleeRange = 80.0;
+constexpr double CarrierPreference = 0.6;
 constexpr double PowerupDetourRange = 70.0;
 constexpr int StuckAfterTicks = ticksOf(0.4);
 constexpr int DetourTicks = ticksOf(0.6);
@@ -72,7 +73,9 @@ SimVec fireballGoal(const SimWorld& world, const SimPlayer& self)
     for (const SimPlayer& other : world.players) {
         if (!other.hittable() || !seenByFireball(world, self, other))
             continue;
-        const double distance = world.arena().distance(self.position, other.position);
+        // A carrier counts as nearer: hitting it also sends its gem back to the floor.
+        const double distance =
+            world.arena().distance(self.position, other.position) * (other.carriedGem >= 0 ? CarrierPreference : 1.0);
         if (distance < best) {
             best = distance;
             target = &other;

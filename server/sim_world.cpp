@@ -110,7 +110,7 @@ void SimWorld::step(std::vector<SimEvent>& events)
         pickUp(static_cast<int>(i), events);
     }
     for (std::size_t f = 0; f < players.size(); ++f) {
-        if (!players[f].fireball() || !players[f].inPlay())
+        if (!players[f].fireball() || !players[f].inPlay() || players[f].recovering > 0)
             continue;
         for (std::size_t g = 0; g < players.size(); ++g) {
             const SimPlayer& gearlet = players[g];
@@ -134,11 +134,12 @@ void SimWorld::countDown(SimPlayer& player)
     countDownTo0(player.steamed);
     countDownTo0(player.flameBurst);
     countDownTo0(player.flameCooldown);
+    countDownTo0(player.recovering);
 }
 
 void SimWorld::move(SimPlayer& player)
 {
-    if (!player.inPlay() || player.docked || !player.controllable)
+    if (!player.inPlay() || player.docked || !player.controllable || player.recovering > 0)
         return;
     double dx = std::clamp<int>(player.inputX, -100, 100) / 100.0;
     double dy = std::clamp<int>(player.inputY, -100, 100) / 100.0;
@@ -318,6 +319,7 @@ void SimWorld::hit(int fireball, int gearletIndex, std::vector<SimEvent>& events
     event.a = event.b = gearlet.position;
     events.push_back(event);
     ++players[static_cast<std::size_t>(fireball)].tally.kills;
+    players[static_cast<std::size_t>(fireball)].recovering = FireballRecoveryTicks;
     ++gearlet.tally.deaths;
     --gearlet.lives;
     if (gearlet.carriedGem >= 0) {

@@ -52,6 +52,7 @@ struct SimPlayer {
     int steamed = 0;        // Fireball: ticks of half speed
     int flameBurst = 0;     // Fireball: ticks of its burst
     int flameCooldown = 0;  // Fireball: ticks until the next burst
+    int recovering = 0;     // Fireball: ticks it stands still after a hit
     SimTally tally;
 
     bool fireball() const { return team == 0; }

@@ -175,6 +175,8 @@ TEST(MatchSimulation, TheLastLifeLostPutsTheGearletOut)
 
     world.gear(2).lives = 1;
     world.gear(2).position = world.fire().position;
+    world.step(FireballRecoveryTicks - 1);
+    EXPECT_EQ(world.gear(2).lives, 1) << "the Fireball recovers from its hit before the next";
     world.step();
     ASSERT_TRUE(world.sim.outcome());
     EXPECT_EQ(*world.sim.outcome(), WinnerFireball);
@@ -225,6 +227,7 @@ TEST(MatchSimulation, GearletsStopAtWallsTheFireballPassesAndEdgesWrap)
     world.step(60);
     EXPECT_LE(world.gear(1).position.x, 20.0 - GearletRadius + 1e-9) << "stopped by the wall at x 20";
 
+    world.gear(1).position = {-60, 60}; // out of the Fireball's way
     world.fire().position = {10, -10};
     world.fire().inputX = 100;
     world.step(30);

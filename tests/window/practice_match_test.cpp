@@ -1,0 +1,131 @@
+// A whole match as a newcomer plays it: the real client, logged in as "demo", against the real practice server
+// (--fast) on its own X server, driven with the mouse and keyboard: Play, Ready, hold a direction through the
+// match, the results, the lobby again, and one more match in demo's statistics.
+#include "server/database.hpp"
+#include "tests/support/client_launcher.hpp"
+#include "tests/support/fake_game_server.hpp" // eventually()
+#include "tests/support/practice_server.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
+namespace rz::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int PlayX = 1600, ButtonY = 1012; // main menu: "Play"
+constexpr int ReadyX = 1720;                // lobby screen: "Ready", on the same row
+const char* const ServerAddress = "127.0.9.40";
+
+std::string screenshotPath(const std::string& name)
+{
+    const std::string directory = std::string(RZ_BUILD_DIR) + "/screenshots";
+    std::filesystem::create_directories(directory);
+    return directory + "/" + name;
+}
+
+bool reddish(sf::Color c)
+{
+    return c.r > 60 && c.g < 25 && c.b < 25;
+}
+
+// A raised cell of the in-game arena: the floor tile tinted 180, 0, 0, at least 28 pixels on a side (the
+// lobby's map preview draws its cells far smaller).
+bool bigRedCell(const sf::Image& shot)
+{
+    for (unsigned y = 40; y + 28 < shot.getSize().y; y += 3)
+        for (unsigned x = 400; x + 28 < shot.getSize().x - 400; x += 3)
+            if (reddish(shot.getPixel(x, y)) && reddish(shot.getPixel(x + 28, y)) && reddish(shot.getPixel(x, y + 28))
+                && reddish(shot.getPixel(x + 28, y + 28)) && reddish(shot.getPixel(x + 14, y + 14)))
+                return true;
+    return false;
+}
+
+int brightness(sf::Color colour)
+{
+    return colour.r + colour.g + colour.b;
+}
+
+bool fiveCards(const sf::Image& shot)
+{
+    for (int slot = 0; slot < 5; ++slot)
+        if (brightness(shot.getPixel(70, static_cast<unsigned>(140 + slot * 112 + 88))) < 150)
+            return false;
+    return true;
+}
+
+class PracticeMatch : public ::testing::Test {
+protected:
+    std::optional<sf::Image> screenUntil(const std::string& name, const std::function<bool(const sf::Image&)>& holds,
+                                         Clock::duration timeout = 40s)
+    {
+        std::optional<sf::Image> shot;
+        const bool seen = eventually([&] {
+            shot = display.screenshot(screenshotPath(name));
+            return shot && holds(*shot);
+        }, timeout);
+        return seen ? shot : std::nullopt;
+    }
+
+    void clickAt(int x, int y)
+    {
+        display.moveMouse(x, y);
+        ASSERT_TRUE(screenUntil("practice_match_pointer.png", [&](const sf::Image& shot) {
+            const sf::Color inside = shot.getPixel(static_cast<unsigned>(x + 14), static_cast<unsigned>(y + 14));
+            return inside.r < 30 && inside.g > 90 && inside.b > 90;
+        })) << "the pointer never reached " << x << ", " << y;
+        display.click(1);
+    }
+
+    XvfbDisplay display{1920, 1080};
+    ClientRunDirectory run;
+};
+
+TEST_F(PracticeMatch, PlayReadyAMatchTheResultsAndTheLobbyAgainWithTheStatisticsSaved)
+{
+    ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+    PracticeServer server(18640, {"--udp-host", ServerAddress, "--seed", "7", "--fast"});
+    const std::int32_t demoId = [&] {
+        server::Database database(server.databasePath());
+        return database.accountByToken("demo")->id;
+    }();
+    const server::Statistics before = server::Database(server.databasePath()).statistics(demoId);
+
+    auto client = launchClient(display, {run.path(), {"-token", "demo"},
+                                         {{"RZ_SERVER_HOST", ServerAddress}, {"RZ_WEB_URL", server.webUrl()}}});
+    ASSERT_TRUE(client->started());
+    ASSERT_TRUE(server.waitForLog("Client identified: demo", 60000)) << server.log();
+
+    clickAt(PlayX, ButtonY);
+    ASSERT_TRUE(server.waitForLog("demo joined lobby", 30000)) << server.log();
+    ASSERT_TRUE(screenUntil("practice_match_lobby.png", fiveCards)) << client->standardOutput();
+    clickAt(ReadyX, ButtonY);
+    ASSERT_TRUE(server.waitForLog("Match started in lobby", 30000)) << server.log();
+
+    // The client readies again by itself after its return timer; hold a direction meanwhile.
+    display.moveMouse(960, 540);
+    display.xdotool({"keydown", "Right"});
+    ASSERT_TRUE(server.waitForLog("Round started in lobby", 30000)) << server.log();
+    EXPECT_TRUE(screenUntil("practice_match_arena.png", bigRedCell, 15s)) << "the arena with its raised cells was not shown";
+
+    ASSERT_TRUE(server.waitForLog("Match over in lobby", 60000)) << server.log();
+    display.xdotool({"keyup", "Right"});
+    display.screenshot(screenshotPath("practice_match_results.png"));
+    ASSERT_TRUE(server.waitForLog("Match ended in lobby", 30000)) << server.log();
+    EXPECT_TRUE(screenUntil("practice_match_back_in_lobby.png", fiveCards, 30s)) << "the lobby did not return";
+
+    const server::Statistics after = server::Database(server.databasePath()).statistics(demoId);
+    EXPECT_EQ(after.gearletGames + after.fireballGames, before.gearletGames + before.fireballGames + 1);
+
+    client->signal(SIGTERM);
+    const auto status = client->waitForExit(30s);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0);
+}
+
+} // namespace
+} // namespace rz::test

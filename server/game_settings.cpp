@@ -13,7 +13,6 @@ GameSettings GameSettings::make(bool fast, std::uint32_t seed)
         settings.classicMatchMs /= 10;
         settings.treasuryMatchMs /= 10;
         settings.resultsMs /= 10;
-        settings.roundReadyWaitMs /= 10;
     }
     return settings;
 }

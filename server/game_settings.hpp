@@ -11,7 +11,9 @@ struct GameSettings {
     std::int64_t classicMatchMs = 180000;
     std::int64_t treasuryMatchMs = 300000;
     std::int64_t resultsMs = 10000;        // the results screen, before the lobby returns
-    std::int64_t roundReadyWaitMs = 12000; // phase 2 waits this long at most for the humans to ready again
+    // Phase 2 waits this long at most for the humans to ready again. Not shortened by --fast: clients ready
+    // again after their own 9-second return timer, whatever the server's pace.
+    std::int64_t roundReadyWaitMs = 12000;
     std::int64_t silenceTimeoutMs = 20000;
     std::int64_t pingIntervalMs = 2000;
     std::int64_t queuePlacementDelayMs = 500; // long enough for the queue band to show, well inside two seconds

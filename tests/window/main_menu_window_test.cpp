@@ -143,16 +143,17 @@ TEST_F(MainMenuWindow, PlayQueuesAndTheServerPlacesTheClientInALobby)
     const std::optional<sf::Image> menu = display->screenshot(screenshotPath("before-join.png"));
     ASSERT_TRUE(menu);
     server->sendToClient(std::move(wire::message(wire::JoinLobby).string("L-77")));
-    const auto joining = screenUntil("joining.png", [](const sf::Image& shot) {
-        return pixelsWhere(shot, {760, 300, 1000, 300}, greenBand) == 0
-            && pixelsWhere(shot, {1700, SecondRowY - 20, 160, 40}, closedRed) == 0; // no lobby rows
-    });
-    ASSERT_TRUE(joining);
     const auto captionChanged = [&](const sf::Image& before, const sf::Image& after) {
-        return pixelsWhere(after, caption, [&](sf::Color) { return true; }) > 0
-            && pixelsWhere(before, caption, white) != pixelsWhere(after, caption, white);
+        return pixelsWhere(before, caption, white) != pixelsWhere(after, caption, white);
     };
-    EXPECT_TRUE(captionChanged(*menu, *joining)) << "caption: \"Joining Lobby...\"";
+    // The top bar shows the caption set by the frame before, so the first frame without rows may still
+    // read "Main Menu": wait for the new caption too.
+    const auto joining = screenUntil("joining.png", [&](const sf::Image& shot) {
+        return pixelsWhere(shot, {760, 300, 1000, 300}, greenBand) == 0
+            && pixelsWhere(shot, {1700, SecondRowY - 20, 160, 40}, closedRed) == 0 // no lobby rows
+            && captionChanged(*menu, shot);
+    });
+    ASSERT_TRUE(joining) << "caption: \"Joining Lobby...\"";
 
     server->sendToClient(std::move(wire::message(wire::Roster).string("L-77").u16(1).string("demo").u16(1).boolean(false)));
     ASSERT_TRUE(client->waitForOutput("Attempting lobby refresh...\n", 10s));

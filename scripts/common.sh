@@ -1,4 +1,4 @@
-# Shared by scripts/play and scripts/test: install what is missing, configure and build build/.
+# Shared by the scripts: install what is missing, configure and build build/ (or a preset's tree).
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
@@ -36,4 +36,21 @@ rz_build() {
     (cd "$ROOT" && cmake --preset default >/dev/null)
   fi
   cmake --build "$BUILD" -j "$jobs"
+}
+
+# Configures a preset's tree once (build-asan, build-tsan, build-fuzz, ...), then builds it incrementally;
+# further arguments are build targets (default: all).
+rz_build_preset() {
+  local preset=$1
+  shift
+  local dir="$ROOT/build-$preset"
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    (cd "$ROOT" && cmake --preset "$preset" >/dev/null)
+  fi
+  local targets=()
+  local target
+  for target in "$@"; do targets+=(--target "$target"); done
+  cmake --build "$dir" -j "$jobs" "${targets[@]}"
 }

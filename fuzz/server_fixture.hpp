@@ -1,0 +1,83 @@
+#pragma once
+// What the server fuzz target and the corpus recorder share: accounts in memory, short timings, the peers.
+#include "server/game_accounts.hpp"
+#include "server/game_datagram.hpp"
+#include "server/game_settings.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rz::fuzz {
+
+using server::Account;
+using server::AccountDirectory;
+using server::Endpoint;
+using server::GameSettings;
+using server::Statistics;
+
+constexpr int Peers = 8;
+constexpr std::int64_t TickMs = 16; // the socket loop's step
+
+inline Endpoint peer(int index)
+{
+    return Endpoint{0x7F000801u, static_cast<std::uint16_t>(50000 + index)};
+}
+
+// Accounts held in memory: the first peers' tokens are "demo", "demo2", ...; bots to fill the lobbies.
+class FuzzAccounts : public AccountDirectory {
+public:
+    FuzzAccounts()
+    {
+        for (int i = 1; i <= 6; ++i) {
+            Account account;
+            account.id = i;
+            account.token = i == 1 ? "demo" : "demo" + std::to_string(i);
+            account.userName = account.token;
+            account.displayName = "Demo " + std::to_string(i);
+            accounts.push_back(account);
+        }
+        for (int i = 0; i < 20; ++i) {
+            Account bot;
+            bot.id = 100 + i;
+            bot.userName = "bot" + std::to_string(i);
+            bot.bot = true;
+            accounts.push_back(bot);
+        }
+    }
+    std::optional<Account> accountByToken(const std::string& token) override
+    {
+        for (const Account& account : accounts)
+            if (!account.bot && account.token == token)
+                return account;
+        return std::nullopt;
+    }
+    std::vector<Account> botAccounts() override
+    {
+        std::vector<Account> bots;
+        for (const Account& account : accounts)
+            if (account.bot)
+                bots.push_back(account);
+        return bots;
+    }
+    Statistics statistics(std::int32_t) override { return Statistics{}; }
+
+private:
+    std::vector<Account> accounts;
+};
+
+// Short timings, so that a few hundred ticks take a lobby through countdown, match and back.
+inline GameSettings fuzzSettings()
+{
+    GameSettings settings;
+    settings.countdownMs = 500;
+    settings.classicMatchMs = 2000;
+    settings.treasuryMatchMs = 3000;
+    settings.queuePlacementDelayMs = 100;
+    settings.botChatMeanIntervalMs = 400;
+    settings.seed = 7;
+    return settings;
+}
+
+} // namespace rz::fuzz

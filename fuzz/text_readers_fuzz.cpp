@@ -1,0 +1,92 @@
+// The client's text readers, fed arbitrary text: the first byte picks the reader, the rest is its input.
+// Besides not crashing, each keeps the promise its header makes.
+#include "app/graphics_config.hpp"
+#include "online/setting_value.hpp"
+#include "online/text.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+std::string join(const std::vector<std::string>& pieces, const std::string& delimiter)
+{
+    std::string joined;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        joined += (i ? delimiter : std::string()) + pieces[i];
+    return joined;
+}
+
+// Splitting loses nothing but one final delimiter: the pieces put back together are the text.
+void fuzzSplit(const std::string& text, const std::string& delimiter)
+{
+    const std::vector<std::string> pieces = rz::split(text, delimiter);
+    if (text.empty()) {
+        require(pieces.empty());
+        return;
+    }
+    const std::string joined = join(pieces, delimiter);
+    require(joined == text || joined + delimiter == text);
+}
+
+void fuzzNumbers(const std::string& text)
+{
+    rz::toIntLenient(text);
+    const float value = rz::toFloatLenient(text);
+    rz::saturatingInt(value);
+    require(rz::trim(text).size() <= text.size());
+}
+
+void fuzzSettingValue(const std::string& text)
+{
+    rz::SettingValue value;
+    value.parse(text);
+    require(value.kind >= rz::SettingValue::None && value.kind <= rz::SettingValue::Text);
+    value.asInt();
+    value.asText();
+    value.scaled(2.5f);
+}
+
+void fuzzGraphicsConfig(const std::string& text)
+{
+    std::istringstream in(text);
+    const rz::GraphicsConfig config = rz::readGraphicsConfig(in);
+    const sf::ContextSettings settings = rz::contextSettingsFrom(config);
+    // Whatever the file says, the window library is never asked for a negative context.
+    require(static_cast<int>(settings.depthBits) >= 0 && static_cast<int>(settings.majorVersion) >= 0);
+    std::ostringstream out;
+    rz::writeGraphicsConfig(out, config);
+    std::istringstream again(out.str());
+    const rz::GraphicsConfig reread = rz::readGraphicsConfig(again);
+    require(reread.depth == config.depth && reread.stencil == config.stencil &&
+        reread.antialiasing == config.antialiasing && reread.majorVersion == config.majorVersion &&
+        reread.minorVersion == config.minorVersion);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    static const char* const delimiters[] = {",", "=", ";", "::", "\n", " ", "\"", "{", ""};
+    const std::uint8_t selector = data[0];
+    switch (selector % 4) {
+    case 0: fuzzSplit(text, delimiters[(selector / 4) % (sizeof delimiters / sizeof *delimiters)]); break;
+    case 1: fuzzNumbers(text); break;
+    case 2: fuzzSettingValue(text); break;
+    case 3: fuzzGraphicsConfig(text); break;
+    }
+    return 0;
+}

@@ -3,6 +3,9 @@
 // The connection, lobby and match state go back to how the program starts before every input, so a
 // finding replays on its own.
 #include "fuzz/framing.hpp"
+#include "match/match_guard.hpp"
+#include "match/match_state.hpp"
+#include "match/roster.hpp"
 #include "net/dispatch.hpp"
 #include "net/lobby_state.hpp"
 #include "net/network.hpp"
@@ -10,10 +13,31 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Everything the handlers write, back to how the program starts. (The cache of other players' profiles
+// stays: with the web service refused, every name in it holds the same default record.)
+void resetSharedState()
+{
+    rz::resetNetworkState();
+    rz::publishRoster(std::make_shared<rz::PlayerList>());
+    // Rebuilt in place: the match state holds atomics (its timers) and cannot be assigned.
+    {
+        std::lock_guard<std::mutex> lock(rz::matchMutex());
+        rz::MatchState& state = rz::matchState();
+        state.~MatchState();
+        new (&state) rz::MatchState();
+    }
+    rz::Countdown& timer = rz::returnTimer();
+    timer.~Countdown();
+    new (&timer) rz::Countdown();
+}
 
 // Answers the handlers send (Pong, Identify) go to a loopback address where nobody listens.
 constexpr const char* NowhereHost = "127.0.8.250";
@@ -43,7 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    rz::resetNetworkState();
+    resetSharedState();
     rz::fuzz::RecordReader records(data, size, false);
     rz::fuzz::Record record;
     while (records.next(record)) {

@@ -8,6 +8,9 @@
 #include "net/wire.hpp"
 #include "server/game_logic.hpp"
 #include "server/lobby_catalogue.hpp"
+#include "server/rank_tiers.hpp"
+#include "server/seed_accounts.hpp"
+#include "server/web_answers.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -173,15 +176,22 @@ int main(int argc, char** argv)
             write(root / "client_dispatch" / (std::string("first_") + wire::opcodeName(opcode)), bytes);
     }
 
-    // Text readers: the first byte picks the reader (text_readers_fuzz.cpp).
+    // Text readers: the first byte picks the reader (text_readers_fuzz.cpp); the web answers are the
+    // practice web service's own for its seeded demo account.
     writeText(root / "text_readers" / "split_commas", 0, "a,\"b,c\",{d,{e}},f,");
-    writeText(root / "text_readers" / "split_equals", 4, "depth = 24");
+    writeText(root / "text_readers" / "split_equals", 8, "depth = 24");
     writeText(root / "text_readers" / "numbers", 1, "  -2147483648 ");
     writeText(root / "text_readers" / "float", 1, "1.5e3");
     writeText(root / "text_readers" / "setting_value", 2, "x1.25");
     writeText(root / "text_readers" / "setting_bool", 2, "TRUE");
     writeText(root / "text_readers" / "gfxcfg", 3,
         "depth = 24\nstencil = 8\nantialiasing = 16\nmajor-version = 3\nminor-version = 2\n");
+    const server::SeedAccount& demo = server::seedAccounts().front();
+    writeText(root / "text_readers" / "login_answer", 4, server::loginRecordLines(demo.account));
+    writeText(root / "text_readers" / "profile_answer", 5, server::publicRecordLines(demo.account));
+    writeText(root / "text_readers" / "rank_colour", 6, server::rankTierOf(demo.account.rank).colourText);
+    writeText(root / "text_readers" / "rank_colour_short", 6, "f80");
+    writeText(root / "text_readers" / "global_statistics", 7, server::globalStatisticsLine(demo.statistics));
     std::printf("corpus written under %s\n", root.string().c_str());
     return 0;
 }

@@ -1,10 +1,16 @@
-// The client's text readers, fed arbitrary text: the first byte picks the reader, the rest is its input.
+// The client's text readers, fed arbitrary text: the first byte picks the reader (its low three bits; for
+// the splitter the rest picks the delimiter), the rest is its input.
 // Besides not crashing, each keeps the promise its header makes.
 #include "app/graphics_config.hpp"
+#include "online/rank_colour.hpp"
+#include "online/record_lines.hpp"
 #include "online/setting_value.hpp"
+#include "online/statistics.hpp"
 #include "online/text.hpp"
+#include "online/user.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -73,7 +79,38 @@ void fuzzGraphicsConfig(const std::string& text)
         reread.minorVersion == config.minorVersion);
 }
 
+// The login and public-profile answers: every line read, whatever it holds.
+void fuzzRecordLines(const std::string& text, rz::RecordSource source)
+{
+    rz::User user;
+    const std::size_t lines = rz::readRecordLines(user, text, source);
+    require(lines <= text.size() + 1);
+}
+
+void fuzzRankColour(const std::string& text)
+{
+    const sf::Color colour = rz::colourFromText(text);
+    require(colour.a == 255);
+}
+
+// The global statistics answer: nine ":"-separated fields or nothing changes; derived rates always readable.
+void fuzzGlobalStatistics(const std::string& text)
+{
+    rz::loadGlobalStatistics(text);
+    rz::StatisticsRecord record = rz::globalStatistics();
+    rz::computeDerivedStatistics(record);
+    for (const auto& [key, value] : record)
+        value.asText();
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (!std::freopen("/dev/null", "w", stdout)) // libFuzzer reports on standard error
+        std::abort();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -82,11 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     static const char* const delimiters[] = {",", "=", ";", "::", "\n", " ", "\"", "{", ""};
     const std::uint8_t selector = data[0];
-    switch (selector % 4) {
-    case 0: fuzzSplit(text, delimiters[(selector / 4) % (sizeof delimiters / sizeof *delimiters)]); break;
+    switch (selector % 8) {
+    case 0: fuzzSplit(text, delimiters[(selector / 8) % (sizeof delimiters / sizeof *delimiters)]); break;
     case 1: fuzzNumbers(text); break;
     case 2: fuzzSettingValue(text); break;
     case 3: fuzzGraphicsConfig(text); break;
+    case 4: fuzzRecordLines(text, rz::RecordSource::Login); break;
+    case 5: fuzzRecordLines(text, rz::RecordSource::PublicProfile); break;
+    case 6: fuzzRankColour(text); break;
+    case 7: fuzzGlobalStatistics(text); break;
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/close_signals.hpp"
 #include "app/events.hpp"
 #include "app/frame_drawables.hpp"
+#include "app/frame_report.hpp"
 #include "app/frame_state.hpp"
 #include "app/graphics_config.hpp"
 #include "app/login.hpp"
@@ -78,6 +79,7 @@ void drawFrame(sf::RenderWindow& window, float width, float height)
         drawAvailablePowerupsPanel(frame.tooltip.alpha);
     window.display();
     frame.timer.tick();
+    reportFrame();
 }
 
 void runFrameLoop(sf::RenderWindow& window)

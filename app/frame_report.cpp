@@ -1,0 +1,57 @@
+#include "app/frame_report.hpp"
+
+#include "resources/platform.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace rz {
+
+namespace {
+
+struct FrameReport {
+    std::FILE* file = nullptr;
+    std::int64_t lastFrameNs = 0;
+    std::int64_t secondStartNs = 0;
+    int frames = 0;
+    std::int64_t longestNs = 0;
+};
+
+FrameReport* openReport()
+{
+    const char* path = std::getenv("RZ_FRAME_REPORT");
+    if (!path || !*path)
+        return nullptr;
+    static FrameReport report;
+    report.file = std::fopen(path, "a");
+    if (!report.file)
+        return nullptr;
+    report.lastFrameNs = report.secondStartNs = monotonicNanoseconds();
+    return &report;
+}
+
+} // namespace
+
+void reportFrame()
+{
+    static FrameReport* report = openReport();
+    if (!report)
+        return;
+    const std::int64_t now = monotonicNanoseconds();
+    const std::int64_t frameNs = now - report->lastFrameNs;
+    report->lastFrameNs = now;
+    ++report->frames;
+    if (frameNs > report->longestNs)
+        report->longestNs = frameNs;
+    if (now - report->secondStartNs < 1000000000)
+        return;
+    std::fprintf(report->file, "%.1f %d %.1f\n", (now - programStartNanoseconds()) / 1e9, report->frames,
+        report->longestNs / 1e6);
+    std::fflush(report->file);
+    report->secondStartNs = now;
+    report->frames = 0;
+    report->longestNs = 0;
+}
+
+} // namespace rz

@@ -1,0 +1,11 @@
+#pragma once
+// Measuring hook for the flood tests and the soak: with RZ_FRAME_REPORT=<path> in the environment, the frame
+// loop appends one line a second to that file, "<seconds since start> <frames> <longest frame in ms>".
+// Off by default; the variable is read once.
+
+namespace rz {
+
+// Frame loop only: once per frame, after the frame is presented.
+void reportFrame();
+
+} // namespace rz

@@ -8,6 +8,7 @@
 #include "net/wire.hpp"
 #include "server/game_logic.hpp"
 #include "server/lobby_catalogue.hpp"
+#include "server/match_session.hpp"
 #include "server/rank_tiers.hpp"
 #include "server/seed_accounts.hpp"
 #include "server/web_answers.hpp"
@@ -26,7 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 class Recording {
 public:
-    Recording() : logic(accounts, fuzz::fuzzSettings()) {}
+    Recording() : logic(accounts, fuzz::fuzzSettings(), server::simulatedMatchFactory(records)) {}
 
     void send(int peerIndex, const wire::Writer& message)
     {
@@ -76,6 +77,7 @@ private:
     }
 
     fuzz::FuzzAccounts accounts;
+    fuzz::FuzzRecords records;
     server::GameLogic logic;
     std::int64_t now = 1000;
     int pendingTicks = 0;
@@ -101,10 +103,12 @@ void lobbyAndMatch(Recording& r)
     r.send(1, withString(wire::Chat, "hi!"));
     r.send(0, wire::message(wire::Ready).boolean(true));
     r.send(1, wire::message(wire::Ready).boolean(true));
-    r.ticks(40);
-    r.ticks(150, {0, 1});
+    r.ticks(40); // the countdown; then the round waits for the humans to ready again
+    r.send(0, wire::message(wire::Ready).boolean(true));
+    r.send(1, wire::message(wire::Ready).boolean(true));
+    r.ticks(150, {0, 1}); // the match, both steering
     r.send(0, wire::message(wire::Pong).i32(wire::PongCheckValue));
-    r.ticks(30);
+    r.ticks(40); // results, then the lobby again
     r.send(1, wire::message(wire::LeaveLobby));
     r.send(0, wire::message(wire::LeaveLobby));
     r.send(0, wire::message(wire::Goodbye));

@@ -1,10 +1,11 @@
 // The practice server's game logic, fed what anyone on the network could send: one input is a short
 // exchange (see framing.hpp) between up to eight peers, with logic ticks between datagrams, so that lobbies,
-// countdowns and matches are reached. A fresh logic per input keeps findings reproducible. Besides not
+// countdowns and the simulated matches are reached. A fresh logic per input keeps findings reproducible. Besides not
 // crashing, the server keeps its bounds and answers nobody but the peers that wrote to it.
 #include "fuzz/framing.hpp"
 #include "fuzz/server_fixture.hpp"
 #include "server/game_logic.hpp"
+#include "server/match_session.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static FuzzAccounts accounts;
-    GameLogic logic(accounts, fuzzSettings());
+    rz::fuzz::FuzzRecords matchRecords;
+    GameLogic logic(accounts, fuzzSettings(), simulatedMatchFactory(matchRecords));
     std::int64_t now = 1000;
     std::set<Endpoint> heardFrom;
 

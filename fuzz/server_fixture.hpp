@@ -3,6 +3,7 @@
 #include "server/game_accounts.hpp"
 #include "server/game_datagram.hpp"
 #include "server/game_settings.hpp"
+#include "server/match_records.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -67,6 +68,13 @@ private:
     std::vector<Account> accounts;
 };
 
+// A finished match's statistics, taken and forgotten.
+class FuzzRecords : public server::MatchRecords {
+public:
+    bool applyMatchStatistics(const std::vector<server::StatisticsDelta>&) override { return true; }
+    Statistics statistics(std::int32_t) override { return Statistics{}; }
+};
+
 // Short timings, so that a few hundred ticks take a lobby through countdown, match and back.
 inline GameSettings fuzzSettings()
 {
@@ -74,6 +82,8 @@ inline GameSettings fuzzSettings()
     settings.countdownMs = 500;
     settings.classicMatchMs = 2000;
     settings.treasuryMatchMs = 3000;
+    settings.resultsMs = 300;
+    settings.roundReadyWaitMs = 300;
     settings.queuePlacementDelayMs = 100;
     settings.botChatMeanIntervalMs = 400;
     settings.seed = 7;

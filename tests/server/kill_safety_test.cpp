@@ -1,7 +1,11 @@
 // The practice server's database under SIGKILL: a process writing match statistics is killed at moments of
-// our choosing, again and again; the file must stay sound and hold whole matches only.
+// our choosing, again and again, and the running server is killed in the middle of a match; the file must
+// stay sound and hold whole matches only.
 #include "server/database.hpp"
 #include "server/seed_accounts.hpp"
+#include "tests/support/practice_server.hpp"
+#include "tests/support/server_messages.hpp"
+#include "tests/support/udp_test_client.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -126,6 +130,97 @@ TEST(KillSafety, MatchStatisticsSurviveSigkillWholeOrNotAtAll)
     // The file is still the server's: it opens, and applies a match whole.
     rz::server::Database reopened(path);
     EXPECT_TRUE(reopened.applyMatchStatistics(oneMatch(players)));
+    std::filesystem::remove_all(directory);
+}
+
+// Waits for `text` in the server's log while the client keeps answering the server's pings.
+bool waitForLogWhilePlaying(rz::test::PracticeServer& server, rz::test::UdpTestClient& client,
+    const std::string& text, std::chrono::seconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!server.waitForLog(text, 0)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        client.collect(100ms);
+    }
+    return true;
+}
+
+// Ready in the lobby, then again when phase 2 opens (as the client does after its return timer).
+bool readyIntoTheRound(rz::test::PracticeServer& server, rz::test::UdpTestClient& client, int roundsBefore)
+{
+    client.send(rz::wire::readyRequest(true));
+    if (client.receiveUntil([](const rz::test::Bytes& bytes) {
+                  const auto update = rz::test::readMatchUpdate(bytes);
+                  return update && update->phase == 2;
+              },
+            10s)
+            .empty())
+        return false;
+    client.send(rz::wire::readyRequest(true));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (server.countInLog("Round started in lobby") <= roundsBefore) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        client.collect(50ms);
+    }
+    return true;
+}
+
+TEST(KillSafety, ThePracticeServerKilledMidMatchKeepsASoundFileWithWholeMatches)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "rz-kill-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string directory = pattern;
+    const std::string path = directory + "/practice.sqlite";
+    const std::string address = "127.0.8.31";
+    Sums seeded;
+    {
+        rz::server::Database create(path);
+    }
+    ASSERT_EQ(integrityCheck(path, seeded), "ok");
+
+    {
+        rz::test::PracticeServer server(18531, {"--udp-host", address, "--seed", "3", "--fast"}, path);
+        ASSERT_TRUE(server.waitForLog("Game server listening on " + address, 5000)) << server.log();
+        rz::test::UdpTestClient demo(address);
+        demo.send(rz::wire::identifyMessage("demo"));
+        ASSERT_TRUE(demo.waitFor(rz::wire::PlayerStats, 3s));
+        demo.send(rz::wire::joinLobbyRequest("Cinder Hall")); // Classic: 18 s at --fast
+        ASSERT_TRUE(demo.waitFor(rz::wire::MatchUpdate, 3s));
+
+        // One match played to its end and recorded, then the next one killed in the middle of its round.
+        ASSERT_TRUE(readyIntoTheRound(server, demo, 0)) << server.log();
+        ASSERT_TRUE(waitForLogWhilePlaying(server, demo, "Match over in lobby", 60s)) << server.log();
+        ASSERT_TRUE(waitForLogWhilePlaying(server, demo, "Match ended in lobby", 10s)) << server.log();
+        ASSERT_TRUE(readyIntoTheRound(server, demo, 1)) << server.log();
+        demo.collect(1s);
+        ASSERT_EQ(server.countInLog("Match over in lobby"), 1) << "still in the second match";
+        ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
+        server.stop();
+    }
+
+    Sums after;
+    ASSERT_EQ(integrityCheck(path, after), "ok");
+    // The five members of the first match (demo and four bots) count it once each: one Fireball game and
+    // four Gearlet games; the second match left nothing.
+    EXPECT_EQ(after.fireballGames - seeded.fireballGames, 1);
+    EXPECT_EQ(after.gearletGames - seeded.gearletGames, 4);
+
+    // The file is still the server's: it starts on it and reports demo's recorded games.
+    rz::test::PracticeServer again(18532, {"--udp-host", address, "--seed", "3", "--fast"}, path);
+    ASSERT_TRUE(again.waitForLog("Game server listening on " + address, 5000)) << again.log();
+    rz::test::UdpTestClient demo(address);
+    demo.send(rz::wire::identifyMessage("demo"));
+    const auto stats = demo.waitFor(rz::wire::PlayerStats, 3s);
+    ASSERT_TRUE(stats);
+    const auto view = rz::test::readPlayerStats(*stats);
+    ASSERT_TRUE(view);
+    rz::server::Database check(path);
+    const rz::server::Statistics recorded = check.statistics(1);
+    EXPECT_EQ(view->counters[0], recorded.gearletGames);
+    EXPECT_EQ(view->counters[1], recorded.fireballGames);
+    again.stop();
     std::filesystem::remove_all(directory);
 }
 

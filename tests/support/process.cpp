@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -234,6 +235,16 @@ CommandResult runCommand(const LaunchOptions& options, std::chrono::milliseconds
         result.status = *status;
     result.output = child.standardOutput();
     return result;
+}
+
+std::optional<long long> residentBytes(int pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atoll(line.c_str() + 6) * 1024; // the kernel gives kB
+    return std::nullopt;
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,

@@ -56,6 +56,9 @@ struct CommandResult {
 };
 CommandResult runCommand(const LaunchOptions& options, std::chrono::milliseconds timeout = 30s);
 
+// A running process's resident memory (VmRSS) in bytes; nothing once it has gone.
+std::optional<long long> residentBytes(int pid);
+
 // Polls a condition until it holds or the deadline passes.
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
                std::chrono::milliseconds interval = 50ms);

@@ -3,6 +3,7 @@
 #include "tests/support/client_launcher.hpp"
 #include "tests/support/fake_game_server.hpp"
 #include "tests/support/practice_server.hpp"
+#include "tests/support/screen_checks.hpp"
 #include "tests/support/wave_recording.hpp"
 
 #include <gtest/gtest.h>
@@ -27,28 +28,6 @@ wire::Writer lobbyUpdate()
 wire::Writer chat(const std::string& sender, const std::string& text)
 {
     return std::move(wire::message(wire::Chat).string(sender).string(text));
-}
-
-// Pixels of a screenshot region that are close to a colour.
-int countNear(const sf::Image& image, sf::IntRect area, sf::Color colour, int tolerance)
-{
-    int count = 0;
-    for (int y = area.top; y < area.top + area.height; ++y)
-        for (int x = area.left; x < area.left + area.width; ++x)
-            if (closeColour(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), colour, tolerance))
-                ++count;
-    return count;
-}
-
-std::optional<sf::Image> waitForScreen(const XvfbDisplay& display, const std::string& path,
-                                       const std::function<bool(const sf::Image&)>& condition)
-{
-    std::optional<sf::Image> shot;
-    const bool seen = eventually([&] {
-        shot = display.screenshot(path);
-        return shot && condition(*shot);
-    }, 30s);
-    return seen ? shot : std::nullopt;
 }
 
 std::string sentText(const ReceivedDatagram& datagram)
@@ -97,7 +76,7 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
     EXPECT_EQ(sentText(*rosterRequest), "CURRENT");
 
     const std::string lobbyShot = std::string(RZ_BUILD_DIR) + "/tests/lobby_screen.png";
-    const auto lobby = waitForScreen(display, lobbyShot, [](const sf::Image& image) {
+    const auto lobby = screenUntil(display, lobbyShot, [](const sf::Image& image) {
         // The server's chat label in cyan, the wall cells of the miniature in red, and the colour fades done
         // (frames are slow on a software display): brimble's ready indicator amber.
         return countNear(image, {990, 370, 880, 560}, sf::Color(0, 255, 255), 30) > 20 &&
@@ -121,7 +100,7 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
 
     // Over "< List >" the powerups popup opens beside the pointer.
     display.moveMouse(1820, 262);
-    const auto popup = waitForScreen(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_powerups.png",
+    const auto popup = screenUntil(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_powerups.png",
                                      [](const sf::Image& image) {
                                          return countNear(image, {1600, 270, 320, 300}, sf::Color(16, 16, 16), 6) > 5000;
                                      });
@@ -148,7 +127,7 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
         return sum;
     };
     const long dimBrightness = brightness(*lobby); // before the click: not ready, dim
-    ASSERT_TRUE(waitForScreen(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_ready_lit.png",
+    ASSERT_TRUE(screenUntil(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_ready_lit.png",
                               [&](const sf::Image& image) { return brightness(image) != dimBrightness; }));
     display.moveMouse(1720, 1012);
     display.click(1);
@@ -158,7 +137,7 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
     // A click in the chat box focuses it (its outline pulses); the typed line goes out with Enter.
     display.moveMouse(1400, 600);
     display.click(1);
-    ASSERT_TRUE(waitForScreen(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_chat_focus.png",
+    ASSERT_TRUE(screenUntil(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_chat_focus.png",
                               [](const sf::Image& image) {
                                   return countNear(image, {990, 370, 880, 6}, sf::Color(70, 208, 255), 52) > 300;
                               }));
@@ -170,7 +149,7 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
 
     // The start countdown: "GAME STARTS IN" and its seconds in amber under the map.
     server.sendToClient(std::move(lobbyUpdate().i32(1).boolean(true).i32(2).u64(6000)));
-    const auto countdown = waitForScreen(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_countdown.png",
+    const auto countdown = screenUntil(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_countdown.png",
                                          [](const sf::Image& image) {
                                              return countNear(image, {450, 640, 480, 200}, sf::Color(255, 200, 0), 30) > 50;
                                          });

@@ -3,6 +3,7 @@
 #include "tests/support/client_launcher.hpp"
 #include "tests/support/fake_game_server.hpp"
 #include "tests/support/practice_server.hpp"
+#include "tests/support/screen_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@ namespace {
 // Centres of the three buttons and of the first two lobby rows at 1920 x 1080.
 constexpr int QuitX = 900, StatsX = 1250, PlayX = 1600, ButtonY = 1012;
 constexpr int RowX = 1000, FirstRowY = 112, SecondRowY = 160;
-
-std::string screenshotPath(const std::string& name)
-{
-    const std::string directory = std::string(RZ_BUILD_DIR) + "/screenshots";
-    std::filesystem::create_directories(directory);
-    return directory + "/" + name;
-}
 
 int pixelsWhere(const sf::Image& shot, sf::IntRect area, const std::function<bool(sf::Color)>& test)
 {

@@ -6,6 +6,7 @@
 #include "tests/support/fake_game_server.hpp"
 #include "tests/support/match_script.hpp"
 #include "tests/support/practice_server.hpp"
+#include "tests/support/screen_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,6 @@ sf::Vector2i pixelOf(float x, float y)
     const float scale = 1000.0f / (20.0f * GridSide);
     return {static_cast<int>(std::lround(460.0f + (x + 10.0f * GridSide) * scale)),
             static_cast<int>(std::lround(40.0f + (y + 10.0f * GridSide) * scale))};
-}
-
-std::string screenshotPath(const std::string& name)
-{
-    const std::string directory = std::string(RZ_BUILD_DIR) + "/screenshots";
-    std::filesystem::create_directories(directory);
-    return directory + "/" + name;
 }
 
 struct Average {

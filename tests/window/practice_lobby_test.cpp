@@ -1,7 +1,7 @@
 // A newcomer's first minutes: the real client, logged in as "demo", against the real practice server on its
 // own X server at 1920 x 1080, driven with the mouse as a user would: Play, a lobby filled with bots, Ready,
 // and the start countdown.
-#include "tests/support/client_launcher.hpp"
+#include "tests/support/client_screen_fixture.hpp"
 #include "tests/support/fake_game_server.hpp"
 #include "tests/support/practice_server.hpp"
 
@@ -20,55 +20,7 @@ constexpr int PlayX = 1600, ButtonY = 1012;   // main menu: "Play"
 constexpr int ReadyX = 1720;                  // lobby screen: "Ready", on the same row
 const char* const ServerAddress = "127.0.10.1";
 
-std::string screenshotPath(const std::string& name)
-{
-    const std::string directory = std::string(RZ_BUILD_DIR) + "/screenshots";
-    std::filesystem::create_directories(directory);
-    return directory + "/" + name;
-}
-
-int countNear(const sf::Image& image, sf::IntRect area, sf::Color colour, int tolerance)
-{
-    int count = 0;
-    for (int y = area.top; y < area.top + area.height; ++y)
-        for (int x = area.left; x < area.left + area.width; ++x)
-            if (closeColour(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), colour, tolerance))
-                ++count;
-    return count;
-}
-
-int brightness(sf::Color colour)
-{
-    return colour.r + colour.g + colour.b;
-}
-
-class PracticeLobby : public ::testing::Test {
-protected:
-    std::optional<sf::Image> screenUntil(const std::string& name, const std::function<bool(const sf::Image&)>& holds,
-                                         Clock::duration timeout = 40s)
-    {
-        std::optional<sf::Image> shot;
-        const bool seen = eventually([&] {
-            shot = display.screenshot(screenshotPath(name));
-            return shot && holds(*shot);
-        }, timeout);
-        return seen ? shot : std::nullopt;
-    }
-
-    // Waits until a frame shows the client's own pointer at (x, y), so the click that follows lands there.
-    void clickAt(int x, int y)
-    {
-        display.moveMouse(x, y);
-        ASSERT_TRUE(screenUntil("practice_pointer.png", [&](const sf::Image& shot) {
-            const sf::Color inside = shot.getPixel(static_cast<unsigned>(x + 14), static_cast<unsigned>(y + 14));
-            return inside.r < 30 && inside.g > 90 && inside.b > 90;
-        })) << "the pointer never reached " << x << ", " << y;
-        display.click(1);
-    }
-
-    XvfbDisplay display{1920, 1080};
-    ClientRunDirectory run;
-};
+using PracticeLobby = ClientScreenFixture;
 
 TEST_F(PracticeLobby, PlayLandsInALobbyWithFourBotsAndReadyStartsTheCountdown)
 {

@@ -2,7 +2,7 @@
 // (--fast) on its own X server, driven with the mouse and keyboard: Play, Ready, hold a direction through the
 // match, the results, the lobby again, and one more match in demo's statistics.
 #include "server/database.hpp"
-#include "tests/support/client_launcher.hpp"
+#include "tests/support/client_screen_fixture.hpp"
 #include "tests/support/fake_game_server.hpp" // eventually()
 #include "tests/support/practice_server.hpp"
 
@@ -21,13 +21,6 @@ constexpr int PlayX = 1600, ButtonY = 1012; // main menu: "Play"
 constexpr int ReadyX = 1720;                // lobby screen: "Ready", on the same row
 const char* const ServerAddress = "127.0.9.40";
 
-std::string screenshotPath(const std::string& name)
-{
-    const std::string directory = std::string(RZ_BUILD_DIR) + "/screenshots";
-    std::filesystem::create_directories(directory);
-    return directory + "/" + name;
-}
-
 bool reddish(sf::Color c)
 {
     return c.r > 60 && c.g < 25 && c.b < 25;
@@ -45,11 +38,6 @@ bool bigRedCell(const sf::Image& shot)
     return false;
 }
 
-int brightness(sf::Color colour)
-{
-    return colour.r + colour.g + colour.b;
-}
-
 bool fiveCards(const sf::Image& shot)
 {
     for (int slot = 0; slot < 5; ++slot)
@@ -58,32 +46,7 @@ bool fiveCards(const sf::Image& shot)
     return true;
 }
 
-class PracticeMatch : public ::testing::Test {
-protected:
-    std::optional<sf::Image> screenUntil(const std::string& name, const std::function<bool(const sf::Image&)>& holds,
-                                         Clock::duration timeout = 40s)
-    {
-        std::optional<sf::Image> shot;
-        const bool seen = eventually([&] {
-            shot = display.screenshot(screenshotPath(name));
-            return shot && holds(*shot);
-        }, timeout);
-        return seen ? shot : std::nullopt;
-    }
-
-    void clickAt(int x, int y)
-    {
-        display.moveMouse(x, y);
-        ASSERT_TRUE(screenUntil("practice_match_pointer.png", [&](const sf::Image& shot) {
-            const sf::Color inside = shot.getPixel(static_cast<unsigned>(x + 14), static_cast<unsigned>(y + 14));
-            return inside.r < 30 && inside.g > 90 && inside.b > 90;
-        })) << "the pointer never reached " << x << ", " << y;
-        display.click(1);
-    }
-
-    XvfbDisplay display{1920, 1080};
-    ClientRunDirectory run;
-};
+using PracticeMatch = ClientScreenFixture;
 
 TEST_F(PracticeMatch, PlayReadyAMatchTheResultsAndTheLobbyAgainWithTheStatisticsSaved)
 {

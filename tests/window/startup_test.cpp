@@ -1,6 +1,7 @@
 // The real client on its own X server: start-up log, gfxcfg.ini, the window's placement, what the first
 // frames show, and a clean exit on SIGTERM.
 #include "tests/support/client_launcher.hpp"
+#include "tests/support/screen_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,6 @@ protected:
     static XvfbDisplay* display;
 };
 XvfbDisplay* ClientStartup::display = nullptr;
-
-std::string screenshotPath(const std::string& name)
-{
-    const std::string directory = std::string(RZ_BUILD_DIR) + "/screenshots";
-    std::filesystem::create_directories(directory);
-    return directory + "/" + name;
-}
 
 // The grey backdrop interpolates from (130,130,130) at y 50 to (24,24,24) at the bottom on the left edge, and
 // from (108,108,108) to (16,16,16) on the right edge.

@@ -4,6 +4,7 @@
 #include "server/game_logic.hpp"
 #include "server/lobby_catalogue.hpp"
 #include "server/match_session.hpp"
+#include "server/memory_accounts.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -15,41 +16,15 @@ namespace {
 
 using namespace rz::server;
 
-class BenchAccounts : public AccountDirectory {
+class BenchAccounts : public MemoryAccountDirectory {
 public:
     BenchAccounts()
     {
         for (int i = 0; i < 20; ++i)
-            add(i + 1, "human" + std::to_string(i), false);
+            addHuman(i + 1, "human" + std::to_string(i), "human" + std::to_string(i), "");
         for (int i = 0; i < 20; ++i)
-            add(100 + i, "bot" + std::to_string(i), true);
+            addBot(100 + i, "bot" + std::to_string(i));
     }
-    std::optional<Account> accountByToken(const std::string& token) override
-    {
-        for (const Account& account : accounts)
-            if (!account.bot && account.token == token)
-                return account;
-        return std::nullopt;
-    }
-    std::vector<Account> botAccounts() override
-    {
-        std::vector<Account> bots;
-        std::copy_if(accounts.begin(), accounts.end(), std::back_inserter(bots), [](const Account& a) { return a.bot; });
-        return bots;
-    }
-    Statistics statistics(std::int32_t) override { return {}; }
-
-private:
-    void add(int id, const std::string& name, bool bot)
-    {
-        Account account;
-        account.id = id;
-        account.userName = name;
-        account.token = bot ? "" : name;
-        account.bot = bot;
-        accounts.push_back(account);
-    }
-    std::vector<Account> accounts;
 };
 
 class NoRecords : public MatchRecords {

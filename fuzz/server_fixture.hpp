@@ -4,6 +4,7 @@
 #include "server/game_datagram.hpp"
 #include "server/game_settings.hpp"
 #include "server/match_records.hpp"
+#include "server/memory_accounts.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -27,45 +28,17 @@ inline Endpoint peer(int index)
 }
 
 // Accounts held in memory: the first peers' tokens are "demo", "demo2", ...; bots to fill the lobbies.
-class FuzzAccounts : public AccountDirectory {
+class FuzzAccounts : public server::MemoryAccountDirectory {
 public:
     FuzzAccounts()
     {
         for (int i = 1; i <= 6; ++i) {
-            Account account;
-            account.id = i;
-            account.token = i == 1 ? "demo" : "demo" + std::to_string(i);
-            account.userName = account.token;
-            account.displayName = "Demo " + std::to_string(i);
-            accounts.push_back(account);
+            const std::string token = i == 1 ? "demo" : "demo" + std::to_string(i);
+            addHuman(i, token, token, "Demo " + std::to_string(i));
         }
-        for (int i = 0; i < 20; ++i) {
-            Account bot;
-            bot.id = 100 + i;
-            bot.userName = "bot" + std::to_string(i);
-            bot.bot = true;
-            accounts.push_back(bot);
-        }
+        for (int i = 0; i < 20; ++i)
+            addBot(100 + i, "bot" + std::to_string(i));
     }
-    std::optional<Account> accountByToken(const std::string& token) override
-    {
-        for (const Account& account : accounts)
-            if (!account.bot && account.token == token)
-                return account;
-        return std::nullopt;
-    }
-    std::vector<Account> botAccounts() override
-    {
-        std::vector<Account> bots;
-        for (const Account& account : accounts)
-            if (account.bot)
-                bots.push_back(account);
-        return bots;
-    }
-    Statistics statistics(std::int32_t) override { return Statistics{}; }
-
-private:
-    std::vector<Account> accounts;
 };
 
 // A finished match's statistics, taken and forgotten.

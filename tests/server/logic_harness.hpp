@@ -1,6 +1,7 @@
 #pragma once
 // Drives the game logic without sockets: accounts in memory, a hand-moved clock, datagrams in and out.
 #include "server/game_logic.hpp"
+#include "server/memory_accounts.hpp"
 #include "tests/support/server_messages.hpp"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ using server::Datagram;
 using server::Endpoint;
 using server::Outbox;
 
-class MemoryAccounts : public server::AccountDirectory {
+class MemoryAccounts : public server::MemoryAccountDirectory {
 public:
     MemoryAccounts()
     {
@@ -24,46 +25,10 @@ public:
             const std::string suffix = i == 1 ? "" : std::to_string(i);
             addHuman(i, "demo" + suffix, "demo" + suffix, "Demo " + std::to_string(i));
         }
-        for (int i = 0; i < 20; ++i) {
-            server::Account bot;
-            bot.id = 100 + i;
-            bot.userName = "bot" + std::to_string(i);
-            bot.displayName = "Bot " + std::to_string(i);
-            bot.bot = true;
-            accounts.push_back(bot);
-        }
-        stats[1] = {3, 1, 2, 0, 7, 11, 13, 5};
+        for (int i = 0; i < 20; ++i)
+            addBot(100 + i, "bot" + std::to_string(i), "Bot " + std::to_string(i));
+        setStatistics(1, {3, 1, 2, 0, 7, 11, 13, 5});
     }
-
-    void addHuman(int id, const std::string& token, const std::string& userName, const std::string& displayName)
-    {
-        server::Account account;
-        account.id = id;
-        account.token = token;
-        account.userName = userName;
-        account.displayName = displayName;
-        accounts.push_back(account);
-    }
-
-    std::optional<server::Account> accountByToken(const std::string& token) override
-    {
-        for (const server::Account& account : accounts)
-            if (!account.bot && account.token == token)
-                return account;
-        return std::nullopt;
-    }
-    std::vector<server::Account> botAccounts() override
-    {
-        std::vector<server::Account> bots;
-        for (const server::Account& account : accounts)
-            if (account.bot)
-                bots.push_back(account);
-        return bots;
-    }
-    server::Statistics statistics(std::int32_t id) override { return stats[id]; }
-
-    std::vector<server::Account> accounts;
-    std::map<std::int32_t, server::Statistics> stats;
 };
 
 inline server::GameSettings quietSettings()

@@ -10,6 +10,9 @@ namespace rz::test {
 
 class ClientScreenFixture : public ::testing::Test {
 protected:
+    static constexpr int PlayX = 1600, ButtonY = 1012; // main menu: "Play"
+    static constexpr int ReadyX = 1720;                // lobby screen: "Ready", on the same row
+
     std::optional<sf::Image> screenUntil(const std::string& name, const std::function<bool(const sf::Image&)>& holds,
                                          std::chrono::milliseconds timeout = std::chrono::seconds(40))
     {

@@ -8,16 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
-#include <functional>
 
 namespace rz::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int PlayX = 1600, ButtonY = 1012;   // main menu: "Play"
-constexpr int ReadyX = 1720;                  // lobby screen: "Ready", on the same row
 const char* const ServerAddress = "127.0.10.1";
 
 using PracticeLobby = ClientScreenFixture;

@@ -12,34 +12,31 @@
 namespace rz {
 
 namespace {
-constexpr std::int32_t inLobby = 2;
-constexpr std::int32_t statisticsScreen = 4;
-
-bool leavingAllowedInPhase(std::int32_t phase)
+bool leavingAllowedInPhase(wire::MatchPhase phase)
 {
-    return phase == 1 || phase == 3;
+    return phase == wire::MatchPhase::Lobby || phase == wire::MatchPhase::Results;
 }
 }
 
 bool chatKeysAllowed()
 {
-    return connection().clientState.load() == inLobby || matchPhase().load() == 1;
+    return connection().clientState.load() == ClientState::InLobby || matchPhase().load() == wire::MatchPhase::Lobby;
 }
 
 void onEscapeReleased()
 {
     ConnectionState& link = connection();
-    const std::int32_t state = link.clientState.load();
-    if (state == 0 || !link.identified.load())
+    const ClientState state = link.clientState.load();
+    if (state == ClientState::MainMenu || !link.identified.load())
         return;
     FrameState& frame = frameState();
-    if (state == inLobby) {
+    if (state == ClientState::InLobby) {
         if (frame.chatActive)
             frame.chatActive = false;
         else if (leavingAllowedInPhase(matchPhase().load()))
             sendLeaveLobby();
-    } else if (state == statisticsScreen) {
-        link.clientState.store(0);
+    } else if (state == ClientState::Statistics) {
+        link.clientState.store(ClientState::MainMenu);
     }
 }
 
@@ -79,7 +76,7 @@ void onTextEntered(std::uint32_t code)
 void runControllerShortcuts(bool button6Pressed, bool button7Pressed)
 {
     FrameState& frame = frameState();
-    if (connection().clientState.load() == inLobby) {
+    if (connection().clientState.load() == ClientState::InLobby) {
         if (frame.controllerButton7WasPressed && !button7Pressed) {
             if (const std::optional<bool> ready = localPlayerReady())
                 sendReady(!*ready);

@@ -229,11 +229,11 @@ void drawMainMenu()
     const sf::FloatRect& stats = layout.statsButton;
     if (button("Stats", stats.left, stats.top, stats.width, stats.height) == ButtonClicked) {
         fetchGlobalStatistics(); // blocks this frame until the web service answers
-        connection().clientState.store(4);
+        connection().clientState.store(ClientState::Statistics);
     }
     const sf::FloatRect& play = layout.playButton;
     if (button("Play", play.left, play.top, play.width, play.height) == ButtonClicked)
-        sendQueueJoin(wire::CasualQueue);
+        sendQueueJoin(wire::QueueCasual);
 
     sf::RenderTarget* target = widgetTarget();
     if (!target)

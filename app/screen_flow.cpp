@@ -14,19 +14,19 @@ namespace rz {
 namespace {
 bool inLobby()
 {
-    return connection().clientState.load() == 2;
+    return connection().clientState.load() == ClientState::InLobby;
 }
 }
 
 bool matchShown()
 {
-    const std::int32_t phase = matchPhase().load();
-    return inLobby() && (phase == 2 || phase == 3);
+    const wire::MatchPhase phase = matchPhase().load();
+    return inLobby() && (phase == wire::MatchPhase::Running || phase == wire::MatchPhase::Results);
 }
 
 bool matchRunning()
 {
-    return inLobby() && matchPhase().load() == 2;
+    return inLobby() && matchPhase().load() == wire::MatchPhase::Running;
 }
 
 void drawInGameScreen()
@@ -60,23 +60,21 @@ void drawJoiningScreen()
 void drawCurrentScreen()
 {
     switch (connection().clientState.load()) {
-    case 0:
+    case ClientState::MainMenu:
         drawMainMenu();
         break;
-    case 1:
+    case ClientState::Joining:
         drawJoiningScreen();
         break;
-    case 2:
+    case ClientState::InLobby:
         switch (matchPhase().load()) {
-        case 2: drawInGameScreen(); break;
-        case 3: drawResults(); break;
+        case wire::MatchPhase::Running: drawInGameScreen(); break;
+        case wire::MatchPhase::Results: drawResults(); break;
         default: drawLobbyScreen(); break;
         }
         break;
-    case 4:
+    case ClientState::Statistics:
         drawStatsScreen();
-        break;
-    default:
         break;
     }
 }

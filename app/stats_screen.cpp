@@ -136,7 +136,7 @@ void drawStatsScreen()
     const float buttonX = static_cast<float>(layout.margin);
     if (button("Main Menu", buttonX, layout.quitButton.top, static_cast<float>(layout.buttonWidth),
                static_cast<float>(layout.buttonHeight)) == ButtonClicked)
-        connection().clientState.store(0);
+        connection().clientState.store(ClientState::MainMenu);
 }
 
 } // namespace rz

@@ -78,9 +78,9 @@ void buildScene()
         player.position = {-200.0f + 90.0f * static_cast<float>(i), -120.0f + 50.0f * static_cast<float>(i)};
         roster->add(player);
     }
-    (*roster)[1].effects[rz::EffectInvulnerable] = 1;
-    (*roster)[2].effects[rz::EffectShield] = 1;
-    (*roster)[3].effects[rz::EffectBoost] = 1;
+    (*roster)[1].effects[rz::wire::EffectInvulnerable] = 1;
+    (*roster)[2].effects[rz::wire::EffectShield] = 1;
+    (*roster)[3].effects[rz::wire::EffectBoost] = 1;
     (*roster)[4].docked = true;
     (*roster)[4].dockProgress = 70;
     rz::publishRoster(roster);
@@ -88,7 +88,7 @@ void buildScene()
     {
         std::lock_guard<std::mutex> lock(rz::matchMutex());
         rz::MatchState& match = rz::matchState();
-        match.phase = 2;
+        match.phase = rz::wire::MatchPhase::Running;
         match.gameMode = 512;
         match.grid.resize(32, 32);
         for (std::size_t i = 0; i < match.grid.cells.size(); i += 7)
@@ -98,7 +98,7 @@ void buildScene()
         for (std::uint32_t id = 1; id <= 20; ++id) {
             rz::Item item;
             item.id = id;
-            item.type = id <= 10 ? static_cast<std::int32_t>(rz::FirstGemType + id - 1) : static_cast<std::int32_t>(id - 10);
+            item.type = id <= 10 ? static_cast<std::int32_t>(rz::wire::FirstGemType + id - 1) : static_cast<std::int32_t>(id - 10);
             item.position = {-300.0f + 30.0f * static_cast<float>(id), 150.0f - 14.0f * static_cast<float>(id % 7)};
             item.sprite = &rz::getTexture(rz::itemTextureName(item.type));
             match.items[id] = item;
@@ -113,7 +113,7 @@ void buildScene()
         rz::emitFlamePointFlame({-160.0f, 160.0f});
         rz::emitFlamePointFlame({160.0f, -160.0f});
         if (frame % 9 == 0)
-            rz::emitItemBurst({60.0f, 40.0f}, rz::itemColor(rz::FirstGemType + frame % 10));
+            rz::emitItemBurst({60.0f, 40.0f}, rz::itemColor(rz::wire::FirstGemType + frame % 10));
         if (frame % 13 == 0)
             rz::emitTeleportTrail({-100.0f, 0.0f}, {100.0f, 60.0f}, rz::teamColors[2]);
         if (frame % 5 == 0)
@@ -201,7 +201,7 @@ std::size_t drawNaiveFrame(sf::RenderTarget& target, rz::ArenaSnapshot& snapshot
         }
     }
     for (const rz::Item& item : snapshot.items) {
-        sf::Sprite back(rz::getTexture(item.type < rz::FirstGemType ? "particle/bubble" : "particle/flare_0"));
+        sf::Sprite back(rz::getTexture(item.type < rz::wire::FirstGemType ? "particle/bubble" : "particle/flare_0"));
         back.setScale(14.0f / 64.0f, 14.0f / 64.0f);
         back.setPosition(item.position - sf::Vector2f(7.0f, 7.0f));
         counter.draw(target, back);

@@ -1,5 +1,5 @@
 // Codec throughput: reading a PlayerMove datagram, against a naive reader that copies the datagram first.
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 //   rz-fuzz-corpus fuzz/corpus
 #include "fuzz/framing.hpp"
 #include "fuzz/server_fixture.hpp"
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 #include "server/game_logic.hpp"
 #include "server/lobby_catalogue.hpp"
 #include "server/match_session.hpp"

@@ -34,7 +34,7 @@ struct ArenaTextures {
     const sf::Texture* flare = &getTexture("particle/flare_0");
     const sf::Texture* rainbowBubble = &getTexture("particle/rainbowBubble");
     const sf::Texture* mind = &getTexture("particle/mind");
-    std::array<const sf::Texture*, TeamCount> characters{
+    std::array<const sf::Texture*, wire::TeamCount> characters{
         &getTexture("character/0"), &getTexture("character/1"), &getTexture("character/2"),
         &getTexture("character/3"), &getTexture("character/4")};
 };
@@ -178,7 +178,7 @@ void drawItems(SpriteBatch& batch, const ArenaSnapshot& snapshot, const ArenaClo
     for (const Item& item : snapshot.items) {
         if (item.type == 5)
             drawBeam(batch, snapshot, item);
-        if (item.type < FirstGemType) {
+        if (item.type < wire::FirstGemType) {
             batch.quad(t.bubble, item.position - sf::Vector2f(7.0f, 7.0f), {14.0f, 14.0f}, {0.0f, 0.0f}, 0.0f,
                        sf::Color(255, 255, 255, 200));
         } else {
@@ -187,7 +187,7 @@ void drawItems(SpriteBatch& batch, const ArenaSnapshot& snapshot, const ArenaClo
                        sf::Color(255, 255, 140, 255));
         }
         if (item.type != 0) {
-            const float side = item.type > 61440 ? 12.8f : 10.0f;
+            const float side = item.type >= wire::FirstGemType ? 12.8f : 10.0f;
             if (item.sprite)
                 batch.quad(item.sprite, item.position, {side, side}, {side / 2.0f, side / 2.0f}, 0.0f,
                            sf::Color::White);

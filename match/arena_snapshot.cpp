@@ -54,11 +54,11 @@ void takeArenaSnapshot(ArenaSnapshot& snapshot, const std::string& localName)
         view.position = player.position;
         view.docked = player.docked;
         view.dockProgress = player.dockProgress;
-        view.flagZero = active(player, EffectFlagZero);
-        view.invulnerable = active(player, EffectInvulnerable);
-        view.boost = active(player, EffectBoost);
-        view.cloak = active(player, EffectCloak);
-        view.shield = active(player, EffectShield);
+        view.flagZero = active(player, wire::EffectFlagZero);
+        view.invulnerable = active(player, wire::EffectInvulnerable);
+        view.boost = active(player, wire::EffectBoost);
+        view.cloak = active(player, wire::EffectCloak);
+        view.shield = active(player, wire::EffectShield);
         snapshot.players.push_back(view);
     }
 }

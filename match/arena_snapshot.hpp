@@ -33,19 +33,19 @@ struct PlayerView {
     bool cloak = false;
     bool shield = false;
 
-    bool isFireball() const { return team == 0; }
+    bool isFireball() const { return team == wire::TeamFireball; }
     bool isGearlet() const { return team >= 1 && team <= 4; }
 };
 
 struct ArenaSnapshot {
     ArenaGrid grid;
-    std::array<sf::Vector2f, TeamBaseCount> teamBases{};
+    std::array<sf::Vector2f, wire::TeamCount> teamBases{};
     std::vector<sf::Vector2f> flamePoints;
     std::vector<Item> items; // ascending id, none collected
     std::vector<PlayerView> players; // roster order, records with a name only
     int localPlayer = -1;            // index into players, or -1
     std::uint32_t gameMode = 0;
-    std::array<bool, GemSlotCount> gemSlots{};
+    std::array<bool, wire::GemSlotCount> gemSlots{};
     std::int32_t remainingMilliseconds = 0; // the match timer
 };
 

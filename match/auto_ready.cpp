@@ -2,10 +2,10 @@
 
 namespace rz {
 
-bool autoReadyDue(AutoReady& state, std::uint32_t phase, std::optional<bool> localReady, Countdown& returnTimer,
+bool autoReadyDue(AutoReady& state, wire::MatchPhase phase, std::optional<bool> localReady, Countdown& returnTimer,
                   std::int64_t nowMilliseconds)
 {
-    if (phase != 2 || !localReady || *localReady || !returnTimer.expired()) {
+    if (phase != wire::MatchPhase::Running || !localReady || *localReady || !returnTimer.expired()) {
         state.lastSentMilliseconds = -1;
         return false;
     }

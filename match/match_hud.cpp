@@ -93,7 +93,7 @@ void drawClassicTimer(sf::RenderTarget& target, std::int32_t remainingMillisecon
         playSound(audioPath("sound/tick.wav"));
 }
 
-void drawTreasuryColumn(sf::RenderTarget& target, const std::array<bool, GemSlotCount>& gemSlots,
+void drawTreasuryColumn(sf::RenderTarget& target, const std::array<bool, wire::GemSlotCount>& gemSlots,
                         float windowWidth, float windowHeight)
 {
     const ArenaFrame arena = arenaFrame(windowWidth, windowHeight);
@@ -120,8 +120,8 @@ void drawTreasuryColumn(sf::RenderTarget& target, const std::array<bool, GemSlot
     const float separatorWidth = std::max(1.0f, static_cast<float>(separator->getSize().x));
     batch.quad(separator, {left - separatorWidth, top}, {separatorWidth, arena.side}, {}, 0.0f, sf::Color::White);
     batch.quad(separator, {left + side, top}, {separatorWidth, arena.side}, {}, 0.0f, sf::Color::White);
-    for (std::size_t i = 0; i < GemSlotCount; ++i) {
-        const sf::Texture* gem = &getTexture(itemTextureName(FirstGemType + static_cast<std::int32_t>(i)));
+    for (std::size_t i = 0; i < wire::GemSlotCount; ++i) {
+        const sf::Texture* gem = &getTexture(itemTextureName(wire::FirstGemType + static_cast<std::int32_t>(i)));
         batch.quad(gem, {left, top + side * static_cast<float>(i)}, {side, side}, {}, 0.0f,
                    gemSlots[i] ? sf::Color::White : sf::Color(0, 0, 0, 180));
     }

@@ -12,9 +12,6 @@ class Text;
 
 namespace rz {
 
-constexpr std::uint32_t ClassicMode = 512;
-constexpr std::uint32_t TreasuryGameMode = 513;
-
 // The band behind a timer: 420 units wide from `left`, y 12 to 96, colour 180, 120, 0, clear at both ends and
 // alpha 150 over the middle (the inner vertices 126 units in).
 void drawTimerBand(sf::RenderTarget& target, float left, float width = 420.0f);
@@ -25,7 +22,7 @@ void drawBandTexts(sf::RenderTarget& target, float left, float width, const std:
 // Classic: the band at the right edge with "TIME REMAINING"; ticks for 1 to 5 as the shown second changes.
 void drawClassicTimer(sf::RenderTarget& target, std::int32_t remainingMilliseconds, float windowWidth);
 // Treasury: ten gem squares right of the arena, dark while their slot is empty.
-void drawTreasuryColumn(sf::RenderTarget& target, const std::array<bool, GemSlotCount>& gemSlots,
+void drawTreasuryColumn(sf::RenderTarget& target, const std::array<bool, wire::GemSlotCount>& gemSlots,
                         float windowWidth, float windowHeight);
 
 // A text centred horizontally on `centreX` with its top at `top`, over its black shadow `shadowDrop` lower.

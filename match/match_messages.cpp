@@ -96,7 +96,7 @@ bool readTeams(wire::Reader& reader)
 // Answers the number of slots that changed, or -1 when cut short.
 int readGemSlots(wire::Reader& reader)
 {
-    std::array<bool, GemSlotCount> slots{};
+    std::array<bool, wire::GemSlotCount> slots{};
     for (bool& slot : slots)
         slot = reader.boolean();
     if (!reader.ok())
@@ -104,7 +104,7 @@ int readGemSlots(wire::Reader& reader)
     Lock lock(matchMutex());
     MatchState& state = matchState();
     int changed = 0;
-    for (std::size_t index = 0; index < GemSlotCount; ++index)
+    for (std::size_t index = 0; index < wire::GemSlotCount; ++index)
         if (state.gemSlots[index] != slots[index])
             ++changed;
     state.gemSlots = slots;
@@ -157,7 +157,7 @@ bool readTeamBases(wire::Reader& reader)
     Lock lock(matchMutex());
     MatchState& state = matchState();
     for (const IndexedPoint& base : bases)
-        if (base.index < TeamBaseCount) // only the five teams have a base
+        if (base.index < wire::TeamCount) // only the five teams have a base
             state.teamBases[base.index] = base.point;
     return true;
 }
@@ -195,12 +195,12 @@ bool readInto(wire::Reader& reader, Field MatchState::*field)
 // The phase is also published on its own for the threads that pick screens and gate sending by it.
 bool readPhase(wire::Reader& reader)
 {
-    const std::uint32_t phase = reader.u32();
+    const auto phase = static_cast<wire::MatchPhase>(reader.u32());
     if (!reader.ok())
         return false;
     Lock lock(matchMutex());
     matchState().phase = phase;
-    matchPhase().store(static_cast<std::int32_t>(phase));
+    matchPhase().store(phase);
     return true;
 }
 
@@ -213,8 +213,6 @@ struct PlayerEvent {
     sf::Vector2f from;
     sf::Vector2f to;
 };
-
-constexpr std::uint16_t LastPowerupCode = 0xF000; // codes above it name a gem
 
 // The team of a named player, if the roster knows the name.
 bool teamOf(const std::string& name, std::int32_t& team)
@@ -229,7 +227,7 @@ bool teamOf(const std::string& name, std::int32_t& team)
 
 void teleportTrails(const PlayerEvent& event)
 {
-    std::int32_t team = -1;
+    std::int32_t team = wire::TeamUnassigned;
     if (!teamOf(event.name, team))
         return;
     const sf::Color* colour = teamColor(team);
@@ -266,33 +264,33 @@ void teleportTrails(const PlayerEvent& event)
 void applyPlayerEvent(const PlayerEvent& event)
 {
     switch (event.code) {
-    case 1:
+    case wire::CodeInvulnerable:
         playSoundAt(audioPath("sound/invuln.wav"), 64);
         return;
-    case 2:
+    case wire::CodeBoost:
         playSoundAt(audioPath("sound/boost.ogg"), 24);
         return;
-    case 3:
+    case wire::CodeGet:
         playSoundAt(audioPath("sound/get.wav"), 24);
         return;
-    case 4: {
-        std::int32_t team = -1;
-        if (teamOf(event.name, team) && team == 0)
+    case wire::CodeFlame: {
+        std::int32_t team = wire::TeamUnassigned;
+        if (teamOf(event.name, team) && team == wire::TeamFireball)
             playSoundAt(audioPath("sound/flame.wav"), 64);
         return;
     }
-    case 5:
+    case wire::CodeTeleport:
         teleportTrails(event);
         playSoundAt(audioPath("sound/teleport.wav"), 24);
         return;
-    case 6:
+    case wire::CodeSteam:
         emitSteamPuff(event.from);
         playSoundAt(audioPath("sound/steam.wav"), 48);
         return;
     default:
         break;
     }
-    if (event.code <= LastPowerupCode)
+    if (event.code <= wire::LastPowerupCode)
         return;
     sf::Vector2f position;
     sf::Color colour;
@@ -308,26 +306,11 @@ void applyPlayerEvent(const PlayerEvent& event)
     emitItemBurst(position, colour);
 }
 
-// A hit (kind 2) or sparks (kind 4) on a named Gearlet: the name and the place in whole units.
-struct PlayerMark {
-    std::string name;
-    sf::Vector2f position;
-};
-
-bool readMark(wire::Reader& reader, PlayerMark& mark)
-{
-    mark.name = reader.string();
-    const std::int16_t x = reader.i16();
-    const std::int16_t y = reader.i16();
-    mark.position = wholeUnits(x, y);
-    return reader.ok();
-}
-
 // The Gearlet team of the named player, or 0 when it has none (unknown, the Fireball, unassigned, out of range).
 std::int32_t gearletTeam(const std::string& name)
 {
-    std::int32_t team = -1;
-    if (!teamOf(name, team) || team < 1 || team >= TeamCount)
+    std::int32_t team = wire::TeamUnassigned;
+    if (!teamOf(name, team) || team < wire::TeamYellow || team >= wire::TeamCount)
         return 0;
     return team;
 }
@@ -336,7 +319,7 @@ std::int32_t gearletTeam(const std::string& name)
 
 void applyMatchUpdate(wire::Reader& reader)
 {
-    std::uint32_t phaseBefore;
+    wire::MatchPhase phaseBefore;
     {
         Lock lock(matchMutex());
         phaseBefore = matchState().phase;
@@ -348,23 +331,23 @@ void applyMatchUpdate(wire::Reader& reader)
         if (!reader.ok())
             break;
         switch (key) {
-        case 0: whole = readGrid(reader); break;
-        case 1: whole = readInto(reader, &MatchState::lobbyFlag); break;
-        case 2: whole = readMatchTime(reader); break;
-        case 3: whole = readPhase(reader); break;
-        case 4: whole = readTeams(reader); break;
-        case 6: whole = readInto(reader, &MatchState::winner); break;
-        case 7: whole = readInto(reader, &MatchState::gameMode); break;
-        case 8: {
+        case wire::KeyGrid: whole = readGrid(reader); break;
+        case wire::KeyCountdownFlag: whole = readInto(reader, &MatchState::lobbyFlag); break;
+        case wire::KeyTimer: whole = readMatchTime(reader); break;
+        case wire::KeyPhase: whole = readPhase(reader); break;
+        case wire::KeyTeams: whole = readTeams(reader); break;
+        case wire::KeyWinner: whole = readInto(reader, &MatchState::winner); break;
+        case wire::KeyGameMode: whole = readInto(reader, &MatchState::gameMode); break;
+        case wire::KeyGemSlots: {
             const int changed = readGemSlots(reader);
             whole = changed >= 0;
             gemChanges += std::max(changed, 0);
             break;
         }
-        case 9: whole = readInto(reader, &MatchState::queueType); break;
-        case 10: whole = readPowerups(reader); break;
-        case 256: whole = readTeamBases(reader); break;
-        case 257: whole = readFlamePoints(reader); break;
+        case wire::KeyQueueType: whole = readInto(reader, &MatchState::queueType); break;
+        case wire::KeyPowerups: whole = readPowerups(reader); break;
+        case wire::KeyTeamBases: whole = readTeamBases(reader); break;
+        case wire::KeyFlamePoints: whole = readFlamePoints(reader); break;
         default: break; // no body: only the key's four bytes
         }
     }
@@ -372,7 +355,7 @@ void applyMatchUpdate(wire::Reader& reader)
     for (int change = 0; change < gemChanges; ++change)
         playSoundAt(audioPath("sound/gemget.wav"), 48);
 
-    std::uint32_t phaseAfter;
+    wire::MatchPhase phaseAfter;
     {
         Lock lock(matchMutex());
         phaseAfter = matchState().phase;
@@ -381,64 +364,38 @@ void applyMatchUpdate(wire::Reader& reader)
         onMatchPhaseChange(phaseAfter);
 }
 
-void onMatchPhaseChange(std::uint32_t newPhase)
+void onMatchPhaseChange(wire::MatchPhase newPhase)
 {
     clearParticles();
     stopMusic();
-    if (newPhase == PhaseLobby)
+    if (newPhase == wire::MatchPhase::Lobby)
         emitLobbyFlame();
-    else if (newPhase == PhaseRunning)
+    else if (newPhase == wire::MatchPhase::Running)
         playMusic(audioPath(pickMatchTrack()), 12);
-    else if (newPhase == PhaseResults)
+    else if (newPhase == wire::MatchPhase::Results)
         playMusic(audioPath("music/this_is_life.ogg"), 32);
 }
 
-void applyPlayerMove(wire::Reader& reader)
+void applyPlayerMove(const std::string& name, wire::Reader& reader)
 {
-    const std::string name = reader.string();
-    if (!reader.ok())
-        return;
     const FoundPlayer player = findPlayer(name);
     if (!player)
         return;
-    const std::uint64_t sequence = reader.u64();
-    if (!reader.ok())
-        return;
-    {
-        Lock lock(matchMutex());
-        if (sequence < player->lastSequence)
-            return; // stale: the rest is not read
-    }
-    const std::int32_t x = reader.i32();
-    const std::int32_t y = reader.i32();
-    const std::uint8_t radius = reader.u8();
-    const std::uint8_t lives = reader.u8();
-    const std::uint16_t effectCount = reader.u16();
-    if (!reader.canHold(effectCount, 6))
-        return;
-    std::vector<std::pair<std::uint32_t, std::int32_t>> effects;
-    effects.reserve(effectCount);
-    for (std::uint16_t index = 0; index < effectCount; ++index) {
-        const std::uint16_t key = reader.u16();
-        const std::uint32_t value = reader.u32();
-        effects.emplace_back(key, static_cast<std::int32_t>(value));
-    }
-    const bool docked = reader.boolean();
-    const std::uint8_t dockProgress = reader.u8();
+    const wire::PlayerMoveState move = wire::readPlayerMoveState(reader);
     if (!reader.ok())
         return;
 
     Lock lock(matchMutex());
-    if (sequence < player->lastSequence)
-        return;
-    player->lastSequence = sequence;
-    player->position = hundredths(x, y);
-    player->radius = radius;
-    player->lives = lives;
-    for (const auto& [key, value] : effects)
-        player->effects[key] = value;
-    player->docked = docked;
-    player->dockProgress = dockProgress;
+    if (move.sequence < player->lastSequence)
+        return; // stale
+    player->lastSequence = move.sequence;
+    player->position = hundredths(move.x, move.y);
+    player->radius = move.radius;
+    player->lives = move.lives;
+    for (const wire::EffectEntry& effect : move.effects)
+        player->effects[effect.key] = static_cast<std::int32_t>(effect.value);
+    player->docked = move.docked;
+    player->dockProgress = move.dockProgress;
 }
 
 void applyMatchEventItem(wire::Reader& reader)
@@ -447,65 +404,57 @@ void applyMatchEventItem(wire::Reader& reader)
     if (!reader.ok())
         return;
     switch (event) {
-    case 0: { // item created
-        const std::uint16_t id = reader.u16();
-        const std::uint16_t type = reader.u16();
-        const std::int16_t x = reader.i16();
-        const std::int16_t y = reader.i16();
+    case wire::ItemCreated: {
+        const wire::ItemCreatedBody created = wire::readItemCreated(reader);
         if (!reader.ok())
             return;
         Item item;
-        item.id = id;
-        item.type = type;
-        item.position = wholeUnits(x, y);
-        if (type != 0)
-            item.sprite = &getTexture(itemTextureName(type));
+        item.id = created.id;
+        item.type = created.type;
+        item.position = wholeUnits(created.x, created.y);
+        if (created.type != 0)
+            item.sprite = &getTexture(itemTextureName(created.type));
         {
             Lock lock(matchMutex());
-            matchState().items[id] = item;
+            matchState().items[created.id] = item;
         }
         playSound(audioPath("sound/respawn.wav"));
         emitSpawnSparkle(item.position);
         return;
     }
-    case 1: { // item collected
-        const std::uint16_t id = reader.u16();
+    case wire::ItemCollected: {
+        const wire::ItemCollectedBody collected = wire::readItemCollected(reader);
         if (!reader.ok())
             return;
         Lock lock(matchMutex());
         auto& items = matchState().items;
-        const auto found = items.find(id);
+        const auto found = items.find(collected.id);
         if (found != items.end())
             found->second.collected = true;
         return;
     }
-    case 2: { // player event
-        PlayerEvent playerEvent;
-        playerEvent.itemId = reader.u16();
-        playerEvent.code = reader.u16();
-        playerEvent.name = reader.string();
-        const std::int16_t ax = reader.i16();
-        const std::int16_t ay = reader.i16();
-        const std::int16_t bx = reader.i16();
-        const std::int16_t by = reader.i16();
+    case wire::ItemPlayerEvent: {
+        const wire::PlayerEventBody body = wire::readPlayerEvent(reader);
         if (!reader.ok())
             return;
-        playerEvent.from = hundredths(ax, ay);
-        playerEvent.to = hundredths(bx, by);
+        PlayerEvent playerEvent;
+        playerEvent.itemId = body.itemId;
+        playerEvent.code = body.code;
+        playerEvent.name = body.name;
+        playerEvent.from = hundredths(body.ax, body.ay);
+        playerEvent.to = hundredths(body.bx, body.by);
         applyPlayerEvent(playerEvent);
         return;
     }
-    case 3: { // item moved
-        const std::uint16_t id = reader.u16();
-        const std::int16_t x = reader.i16();
-        const std::int16_t y = reader.i16();
+    case wire::ItemMoved: {
+        const wire::ItemMovedBody moved = wire::readItemMoved(reader);
         if (!reader.ok())
             return;
         Lock lock(matchMutex());
         auto& items = matchState().items;
-        const auto found = items.find(id);
+        const auto found = items.find(moved.id);
         if (found != items.end())
-            found->second.position = hundredths(x, y);
+            found->second.position = hundredths(moved.x, moved.y);
         return;
     }
     default:
@@ -519,33 +468,30 @@ void onRoundReset()
     returnTimer().start(9.0);
 }
 
-void applyMatchEvent(wire::Reader& reader)
+void applyMatchEvent(std::uint32_t kind, wire::Reader& reader)
 {
-    const std::uint32_t kind = reader.u32();
-    if (!reader.ok())
-        return;
     switch (kind) {
-    case 1:
+    case wire::EventRoundReset:
         onRoundReset();
         return;
-    case 2: {
-        PlayerMark hit;
-        if (!readMark(reader, hit))
+    case wire::EventHit: {
+        const wire::MatchEventPoint hit = wire::readMatchEventPoint(reader);
+        if (!reader.ok())
             return;
         if (const std::int32_t team = gearletTeam(hit.name))
-            emitHitFlash(hit.position, team);
+            emitHitFlash(wholeUnits(hit.x, hit.y), team);
         playSound(audioPath("sound/shatter_02.wav"));
         return;
     }
-    case 3:
+    case wire::EventItem:
         applyMatchEventItem(reader);
         return;
-    case 4: {
-        PlayerMark sparks;
-        if (!readMark(reader, sparks))
+    case wire::EventSparks: {
+        const wire::MatchEventPoint sparks = wire::readMatchEventPoint(reader);
+        if (!reader.ok())
             return;
         if (const std::int32_t team = gearletTeam(sparks.name))
-            emitSparkBurst(sparks.position, *teamColor(team));
+            emitSparkBurst(wholeUnits(sparks.x, sparks.y), *teamColor(team));
         return;
     }
     default:

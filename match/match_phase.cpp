@@ -2,9 +2,9 @@
 
 namespace rz {
 
-std::atomic<std::int32_t>& matchPhase()
+std::atomic<wire::MatchPhase>& matchPhase()
 {
-    static std::atomic<std::int32_t> phase{0};
+    static std::atomic<wire::MatchPhase> phase{wire::MatchPhase::None};
     return phase;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// The match phase of the current lobby: 0 none yet, 1 lobby, 2 match running, 3 results.
+// The match phase of the current lobby, published on its own for the threads that pick screens and gate sending.
 // The packet thread writes it (match updates); the frame loop and the control thread read it.
+#include "protocol/wire.hpp"
+
 #include <atomic>
-#include <cstdint>
 
 namespace rz {
 
-std::atomic<std::int32_t>& matchPhase();
+std::atomic<wire::MatchPhase>& matchPhase();
 
 } // namespace rz

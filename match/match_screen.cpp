@@ -55,9 +55,9 @@ void drawMatchScreen(sf::RenderTarget& target, float width, float height, const 
 
     drawTeamPanels(target, snapshot, width, height);
     drawArena(target, snapshot, width, height, ArenaClock{millisecondsNow(), screenMilliseconds()});
-    if (snapshot.gameMode == ClassicMode)
+    if (snapshot.gameMode == wire::GameModeClassic)
         drawClassicTimer(target, snapshot.remainingMilliseconds, width);
-    else if (snapshot.gameMode == TreasuryGameMode)
+    else if (snapshot.gameMode == wire::GameModeTreasury)
         drawTreasuryColumn(target, snapshot.gemSlots, width, height);
 
     const std::int32_t returnLeft = returnTimer().remaining();
@@ -87,7 +87,7 @@ bool inGameReadyDue(const std::string& localName)
 {
     static AutoReady state;
     std::optional<bool> localReady;
-    std::uint32_t phase = 0;
+    wire::MatchPhase phase = wire::MatchPhase::None;
     const FoundPlayer local = findPlayer(localName);
     {
         std::lock_guard<std::mutex> lock(matchMutex());

@@ -22,7 +22,7 @@ std::uint32_t ArenaGrid::cell(std::int64_t x, std::int64_t y) const
     return cells[static_cast<std::size_t>(row * w + column)];
 }
 
-const std::array<sf::Color, 10> itemColors = {
+const std::array<sf::Color, wire::GemSlotCount> itemColors = {
     sf::Color(255, 180, 0, 255),  sf::Color(200, 0, 255, 255),   sf::Color(0, 180, 255, 255),
     sf::Color(255, 255, 255, 255), sf::Color(0, 255, 80, 255),   sf::Color(180, 120, 255, 255),
     sf::Color(255, 120, 180, 255), sf::Color(255, 32, 32, 255),  sf::Color(0, 24, 255, 255),
@@ -31,7 +31,7 @@ const std::array<sf::Color, 10> itemColors = {
 
 const sf::Color& itemColor(std::int32_t type)
 {
-    const std::int64_t offset = static_cast<std::int64_t>(type) - FirstGemType;
+    const std::int64_t offset = static_cast<std::int64_t>(type) - wire::FirstGemType;
     const std::int64_t index = ((offset % 10) + 10) % 10;
     return itemColors[static_cast<std::size_t>(index)];
 }

@@ -2,6 +2,7 @@
 // The match as the server reports it: one process-wide instance, written by the packet thread while the frame
 // loop draws it and the control thread reads the phase. Every field is read and written under matchMutex().
 #include "match/match_guard.hpp"
+#include "protocol/wire.hpp"
 #include "resources/countdown.hpp"
 
 #include <SFML/Graphics/Color.hpp>
@@ -40,30 +41,24 @@ struct Item {
     const sf::Texture* sprite = nullptr; // "particle/powerup_" + two-digit type; null for type 0
 };
 
-constexpr std::int32_t FirstGemType = 61441;
-constexpr std::size_t GemSlotCount = 10;
-constexpr std::size_t TeamBaseCount = 5;
-
-extern const std::array<sf::Color, 10> itemColors;
-// The colour of an item type: (type - 61441) mod 10, taken non-negative so that powerup types stay in range.
+extern const std::array<sf::Color, wire::GemSlotCount> itemColors;
+// The colour of an item type: (type - wire::FirstGemType) mod 10, taken non-negative so that powerup types stay in range.
 const sf::Color& itemColor(std::int32_t type);
 // "particle/powerup_" + the type padded to two digits ("particle/powerup_07", "particle/powerup_61441").
 std::string itemTextureName(std::int32_t type);
 
-enum MatchPhase : std::uint32_t { PhaseNone = 0, PhaseLobby = 1, PhaseRunning = 2, PhaseResults = 3 };
-
 struct MatchState {
-    std::uint32_t phase = 0;         // key 3; a change triggers the phase reaction
-    std::uint32_t gameMode = 0;      // key 7: 512 Classic, 513 Treasury
-    std::uint32_t queueType = 0;     // key 9: 768 Casual, 769 Ranked
-    std::uint32_t winner = 0;        // key 6
+    wire::MatchPhase phase = wire::MatchPhase::None; // key 3; a change triggers the phase reaction
+    std::uint32_t gameMode = 0;      // key 7: wire::GameMode
+    std::uint32_t queueType = 0;     // key 9: wire::QueueType
+    std::uint32_t winner = 0;        // key 6: wire::Winner
     bool lobbyFlag = false;          // key 1: the start countdown runs
     std::vector<std::uint32_t> availablePowerups; // key 10, no duplicates, in arrival order
     ArenaGrid grid;                  // key 0
     std::vector<sf::Vector2f> spawnPoints; // key 0, drawn by nothing
-    std::array<sf::Vector2f, TeamBaseCount> teamBases{}; // key 256, per team number
+    std::array<sf::Vector2f, wire::TeamCount> teamBases{}; // key 256, per team number
     std::vector<sf::Vector2f> flamePoints; // key 257
-    std::array<bool, GemSlotCount> gemSlots{}; // key 8
+    std::array<bool, wire::GemSlotCount> gemSlots{}; // key 8
     std::map<std::uint32_t, Item> items; // MatchEvent kind 3, by item id
     Countdown matchTimer;            // key 2, counted down locally
 };

@@ -16,7 +16,7 @@ bool Player::effectActive(std::uint32_t key) const
     return found != effects.end() && found->second > 0;
 }
 
-const std::array<sf::Color, TeamCount> teamColors = {
+const std::array<sf::Color, wire::TeamCount> teamColors = {
     sf::Color(0, 0, 0, 255),
     sf::Color(255, 255, 0, 255),
     sf::Color(0, 80, 255, 255),
@@ -38,7 +38,7 @@ std::string teamName(std::int32_t team)
 
 const sf::Color* teamColor(std::int32_t team)
 {
-    if (team < 0 || team >= TeamCount)
+    if (team < 0 || team >= wire::TeamCount)
         return nullptr;
     return &teamColors[static_cast<std::size_t>(team)];
 }

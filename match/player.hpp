@@ -1,7 +1,8 @@
 #pragma once
-// One participant of a lobby and its match, the team table and the effect keys.
+// One participant of a lobby and its match, and the team table.
 #include "match/unique_vector.hpp"
 #include "online/user.hpp"
+#include "protocol/wire.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -14,14 +15,6 @@
 
 namespace rz {
 
-enum EffectKey : std::uint32_t {
-    EffectFlagZero = 0,     // modifies the invulnerability glow
-    EffectInvulnerable = 1,
-    EffectBoost = 2,
-    EffectCloak = 3,
-    EffectShield = 7,
-};
-
 // Fields from `ready` on change while the record is shared: touch them under matchMutex().
 struct Player {
     std::string name;
@@ -33,13 +26,13 @@ struct Player {
     std::int32_t radius = 5;
     std::int32_t team = -1;
     std::int32_t lives = 1;
-    std::map<std::uint32_t, std::int32_t> effects;
+    std::map<std::uint32_t, std::int32_t> effects; // by wire::EffectKey
     bool docked = false;
     std::int32_t dockProgress = 0;
 
     bool effectActive(std::uint32_t key) const;
-    bool isFireball() const { return team == 0; }
-    bool isGearlet() const { return team >= 1 && team <= 4; }
+    bool isFireball() const { return team == wire::TeamFireball; }
+    bool isGearlet() const { return team >= wire::TeamYellow && team <= wire::TeamGreen; }
 };
 
 using PlayerList = unique_vector<Player>;
@@ -47,8 +40,7 @@ using PlayerList = unique_vector<Player>;
 // "Fireball", "Yellow", "Blue", "Red", "Green"; any other number is "Unassigned".
 std::string teamName(std::int32_t team);
 
-constexpr int TeamCount = 5;
-extern const std::array<sf::Color, TeamCount> teamColors;
+extern const std::array<sf::Color, wire::TeamCount> teamColors;
 // The team's colour, or nullptr outside 0..4 (team is any 32-bit value the server sends; -1 by default).
 const sf::Color* teamColor(std::int32_t team);
 

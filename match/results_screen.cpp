@@ -39,8 +39,8 @@ ResultTexts& resultTexts()
 sf::Color sideColour(std::uint32_t winner)
 {
     switch (winner) {
-    case 1: return sf::Color(255, 140, 30);
-    case 2: return sf::Color(255, 220, 60);
+    case wire::WinnerFireball: return sf::Color(255, 140, 30);
+    case wire::WinnerGearlets: return sf::Color(255, 220, 60);
     default: return sf::Color(170, 170, 170);
     }
 }
@@ -77,8 +77,8 @@ void emitVictoryFire(float windowWidth, float windowHeight)
 std::string winnerTitle(std::uint32_t winner)
 {
     switch (winner) {
-    case 1: return "FIREBALL";
-    case 2: return "ROREZIDO";
+    case wire::WinnerFireball: return "FIREBALL";
+    case wire::WinnerGearlets: return "ROREZIDO";
     default: return "NONE";
     }
 }
@@ -87,7 +87,7 @@ std::vector<const PlayerView*> winningPlayers(const ArenaSnapshot& snapshot, std
 {
     std::vector<const PlayerView*> winners;
     for (const PlayerView& player : snapshot.players)
-        if ((winner == 1 && player.isFireball()) || (winner == 2 && player.isGearlet()))
+        if ((winner == wire::WinnerFireball && player.isFireball()) || (winner == wire::WinnerGearlets && player.isGearlet()))
             winners.push_back(&player);
     return winners;
 }
@@ -124,7 +124,7 @@ void drawResults(sf::RenderTarget& target, const ArenaSnapshot& snapshot, std::u
         const bool pictured = avatar && avatar->getSize().x > 0;
         const sf::Color* colour = teamColor(player.team);
         SpriteBatch batch(target);
-        batch.ring(at, AvatarRadius, 4.0f, colour && player.team != 0 ? *colour : sf::Color(255, 140, 30), 48);
+        batch.ring(at, AvatarRadius, 4.0f, colour && player.team != wire::TeamFireball ? *colour : sf::Color(255, 140, 30), 48);
         batch.disc(pictured ? avatar : nullptr, at, AvatarRadius, pictured ? sf::Color::White : sf::Color(40, 40, 40),
                    48);
         batch.flush();
@@ -133,7 +133,7 @@ void drawResults(sf::RenderTarget& target, const ArenaSnapshot& snapshot, std::u
         drawCentredText(target, texts.winnerName, at.x, at.y + AvatarRadius + 18.0f, 2.0f);
     }
 
-    if (winner == 1) {
+    if (winner == wire::WinnerFireball) {
         emitVictoryFire(windowWidth, windowHeight);
         matchDrawCalls() += drawParticleLayer(target, EffectLayer);
     }

@@ -89,16 +89,16 @@ void drawStartScreen(sf::RenderTarget& target, std::int32_t returnRemainingMilli
         const float offset = std::fabs(y - centreY);
         if (offset > windowHalf - ReelStep / 4.0f)
             continue;
-        const std::int32_t team = ((k % TeamCount) + TeamCount) % TeamCount;
+        const std::int32_t team = ((k % wire::TeamCount) + wire::TeamCount) % wire::TeamCount;
         const sf::Color* colour = teamColor(team);
-        sf::Color shown = team == 0 ? sf::Color(255, 140, 30) : *colour;
+        sf::Color shown = team == wire::TeamFireball ? sf::Color(255, 140, 30) : *colour;
         shown.a = static_cast<std::uint8_t>(255.0f * std::clamp(1.0f - offset / windowHalf, 0.15f, 1.0f));
         texts.name.setString(teamName(team));
         texts.name.setFillColor(shown);
         drawCentredText(target, texts.name, centreX, y - 26.0f, 2.0f);
     }
 
-    texts.hint.setString(localTeam == 0   ? "You are the Fireball: hunt them down"
+    texts.hint.setString(localTeam == wire::TeamFireball ? "You are the Fireball: hunt them down"
                          : localTeam >= 1 ? "You play for " + teamName(localTeam) + ": bring the gems home"
                                           : "The match is about to start");
     texts.hint.setFillColor(sf::Color(230, 230, 230));

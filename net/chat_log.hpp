@@ -2,7 +2,7 @@
 // The lobby chat on its way from the packet thread to the screen. Anyone who can send us a datagram can send
 // chat, and the inbox is drained only while the lobby chat is drawn, so both ends keep only the newest lines:
 // a flood costs a bounded amount of memory and the drawing cost does not grow with it.
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 
 #include <cstddef>
 #include <deque>

@@ -1,6 +1,6 @@
 #pragma once
 // The messages that keep the link alive. Packet thread only.
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 
 namespace rz {
 

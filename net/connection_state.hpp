@@ -10,10 +10,13 @@ namespace rz {
 
 constexpr double LossOfContactSeconds = 5.0;
 
+// Which screen the client is on outside a match (the match phase picks the screens inside a lobby).
+enum class ClientState : std::int32_t { MainMenu = 0, Joining = 1, InLobby = 2, Statistics = 4 };
+
 struct ConnectionState {
     std::atomic<bool> quit{false};         // frame loop sets it once at shutdown; both network threads poll it
     std::atomic<bool> identified{false};   // packet thread sets (Identify sent), frame loop clears (loss of contact)
-    std::atomic<std::int32_t> clientState{0}; // 0 menu, 1 joining, 2 in a lobby, 4 statistics
+    std::atomic<ClientState> clientState{ClientState::MainMenu}; // packet thread and frame loop write
     std::atomic<float> pingMean{0.0f};     // packet thread writes, overlay reads
     std::atomic<std::int32_t> lastLatency{0};
     std::atomic<std::uint16_t> localPort{0}; // written at bind, before the threads start

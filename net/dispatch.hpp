@@ -1,7 +1,7 @@
 #pragma once
 // Applies one server message. The opcode has been read; `reader` holds the rest of the datagram, of
 // which each handler reads only the fields it needs (trailing bytes are ignored). Packet thread only.
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 
 #include <cstdint>
 

@@ -15,8 +15,6 @@ namespace rz {
 
 namespace {
 
-constexpr std::int32_t StateMenu = 0;
-constexpr std::int32_t StateJoining = 1;
 
 } // namespace
 
@@ -25,7 +23,7 @@ void onJoinLobby(wire::Reader& reader)
     setCurrentLobby(reader.string());
     LobbyState& lobby = lobbyState();
     lobby.inQueue.store(false);
-    connection().clientState.store(StateJoining);
+    connection().clientState.store(ClientState::Joining);
     lobby.slotColours.startJoining();
     pingAfterJoin();
 }
@@ -34,7 +32,7 @@ void onLeaveLobby(wire::Reader&)
 {
     setCurrentLobby(std::string());
     sendLobbyListRequest();
-    connection().clientState.store(StateMenu);
+    connection().clientState.store(ClientState::MainMenu);
     stopMusic();
 }
 

@@ -1,5 +1,7 @@
 #include "net/lobby_screen_logic.hpp"
 
+#include "protocol/wire.hpp"
+
 namespace rz {
 
 std::int32_t lobbyCountdownSeconds(std::int32_t remainingMilliseconds)
@@ -12,8 +14,8 @@ std::int32_t lobbyCountdownSeconds(std::int32_t remainingMilliseconds)
 std::string gameModeLabel(std::uint32_t gameMode)
 {
     switch (gameMode) {
-    case 512: return "Classic";
-    case 513: return "Treasury";
+    case wire::GameModeClassic: return "Classic";
+    case wire::GameModeTreasury: return "Treasury";
     default: return "???";
     }
 }
@@ -21,8 +23,8 @@ std::string gameModeLabel(std::uint32_t gameMode)
 std::string queueTypeLabel(std::uint32_t queueType)
 {
     switch (queueType) {
-    case 768: return "Casual";
-    case 769: return "Ranked";
+    case wire::QueueCasual: return "Casual";
+    case wire::QueueRanked: return "Ranked";
     default: return "???";
     }
 }
@@ -31,7 +33,8 @@ PowerupSections splitPowerups(const std::vector<std::uint32_t>& available)
 {
     PowerupSections sections;
     for (std::uint32_t id : available) {
-        const bool everyGame = id == 2 || id == 4 || id == 6 || id == 7 || id == 8;
+        const bool everyGame = id == wire::PowerupBoost || id == wire::PowerupStrongInvulnerable ||
+                               id == wire::PowerupSteam || id == wire::PowerupShield || id == wire::PowerupExtraLife;
         (everyGame ? sections.all : sections.rorezidoOnly).push_back(id);
     }
     return sections;

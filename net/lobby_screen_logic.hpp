@@ -13,9 +13,9 @@ namespace rz {
 // (2350 ms shows 3, 2050 ms shows 2).
 std::int32_t lobbyCountdownSeconds(std::int32_t remainingMilliseconds);
 
-// 512 "Classic", 513 "Treasury", anything else "???".
+// wire::GameModeClassic "Classic", wire::GameModeTreasury "Treasury", anything else "???".
 std::string gameModeLabel(std::uint32_t gameMode);
-// 768 "Casual", 769 "Ranked", anything else "???".
+// wire::QueueCasual "Casual", wire::QueueRanked "Ranked", anything else "???".
 std::string queueTypeLabel(std::uint32_t queueType);
 
 // The tooltip's two sections: powerups of this game only, and those every game has (2, 4, 6, 7 and 8).

@@ -6,7 +6,7 @@
 #include "net/chat_log.hpp"
 #include "net/guarded_text.hpp"
 #include "net/slot_colours.hpp"
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 #include "resources/countdown.hpp"
 
 #include <atomic>

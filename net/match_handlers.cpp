@@ -25,18 +25,18 @@ void onMatchUpdate(wire::Reader& reader)
 
 void onPlayerMove(wire::Reader& reader)
 {
-    const std::string lobbyId = reader.string();
-    if (!reader.ok() || !names(lobbyState().activeLobbyId, lobbyId))
+    const wire::PlayerMoveHeader header = wire::readPlayerMoveHeader(reader);
+    if (!reader.ok() || !names(lobbyState().activeLobbyId, header.lobbyId))
         return;
-    applyPlayerMove(reader);
+    applyPlayerMove(header.name, reader);
 }
 
 void onMatchEvent(wire::Reader& reader)
 {
-    const std::string lobbyId = reader.string();
-    if (!reader.ok() || !names(lobbyState().activeLobbyId, lobbyId))
+    const wire::MatchEventHeader header = wire::readMatchEventHeader(reader);
+    if (!reader.ok() || !names(lobbyState().activeLobbyId, header.lobbyId))
         return;
-    applyMatchEvent(reader);
+    applyMatchEvent(header.kind, reader);
 }
 
 } // namespace rz

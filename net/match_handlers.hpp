@@ -1,6 +1,6 @@
 #pragma once
 // Match messages from the server. Packet thread only.
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 
 namespace rz {
 

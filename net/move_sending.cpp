@@ -15,11 +15,11 @@ bool sendingAllowed(const SendConditions& conditions)
 {
     if (!conditions.localPlayerFound || !conditions.ready || conditions.docked)
         return false;
-    if (!conditions.identified || conditions.clientState == 0 || !conditions.activeLobbySet)
+    if (!conditions.identified || conditions.clientState == ClientState::MainMenu || !conditions.activeLobbySet)
         return false;
-    if (conditions.phase != PhaseRunning)
+    if (conditions.phase != wire::MatchPhase::Running)
         return false;
-    return conditions.gameMode == TreasuryMode || !conditions.matchTimerRanOut;
+    return conditions.gameMode == wire::GameModeTreasury || !conditions.matchTimerRanOut;
 }
 
 SendConditions currentSendConditions()
@@ -41,7 +41,7 @@ SendConditions currentSendConditions()
     conditions.phase = match.phase;
     conditions.gameMode = match.gameMode;
     // Asked only where it counts: a paused timer answers "not run out" and clears its expired flag.
-    if (conditions.gameMode != TreasuryMode)
+    if (conditions.gameMode != wire::GameModeTreasury)
         conditions.matchTimerRanOut = match.matchTimer.expired();
     return conditions;
 }

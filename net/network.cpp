@@ -43,7 +43,7 @@ void checkLossOfContact()
     if (link.contactClock.elapsedSeconds() <= LossOfContactSeconds)
         return;
     link.identified.store(false);
-    link.clientState.store(0);
+    link.clientState.store(ClientState::MainMenu);
     lobbyState().activeLobbyId.clear();
     LobbyListAccess access(FrameLoopLockPollMilliseconds);
     access.list().clear();
@@ -62,7 +62,7 @@ void resetNetworkState()
     ConnectionState& link = connection();
     link.quit.store(false);
     link.identified.store(false);
-    link.clientState.store(0);
+    link.clientState.store(ClientState::MainMenu);
     link.pingMean.store(0.0f);
     link.lastLatency.store(0);
     link.contactClock.restart();

@@ -14,8 +14,6 @@ namespace rz {
 
 namespace {
 
-constexpr std::int32_t StateJoining = 1;
-constexpr std::int32_t StateInLobby = 2;
 
 SlotRgb slotRgb(const sf::Color& colour)
 {
@@ -32,8 +30,8 @@ void onRoster(wire::Reader& reader)
     if (!lobby.currentLobbyId.equals(roster.lobbyId))
         return;
 
-    std::int32_t joining = StateJoining;
-    connection().clientState.compare_exchange_strong(joining, StateInLobby);
+    ClientState joining = ClientState::Joining;
+    connection().clientState.compare_exchange_strong(joining, ClientState::InLobby);
     logLine("Attempting lobby refresh...");
 
     auto players = std::make_shared<PlayerList>();

@@ -1,7 +1,7 @@
 #pragma once
 // The one UDP socket and the game server's address. Opened on the main thread before the network threads
 // start, so every datagram (the first frame's LobbyList included) leaves from the port that gets answers.
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 
 #include <SFML/Network/IpAddress.hpp>
 #include <SFML/Network/UdpSocket.hpp>

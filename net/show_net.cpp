@@ -1,6 +1,6 @@
 #include "net/show_net.hpp"
 
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 #include "resources/log.hpp"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "online/statistics.hpp"
 
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 #include "online/endpoint.hpp"
 #include "online/text.hpp"
 #include "online/user.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // Server-to-client messages, built with the shared codec and its per-message writers. Each function returns
 // one whole datagram.
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 #include "server/database.hpp"
 #include "server/lobby_catalogue.hpp"
 

@@ -6,6 +6,7 @@
 #include "tests/support/fake_game_server.hpp"
 #include "tests/support/network_session.hpp"
 #include "tests/support/test_log.hpp"
+#include "tests/support/state_printing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST(Connection, LossOfContactClearsTheLinkAndTheNextPongIdentifiesAgain)
     server.sendToClient(std::move(wire::message(wire::LobbyList).u16(1).string("Arena").u16(2).boolean(true)));
     ASSERT_TRUE(server.syncWithClient());
     ASSERT_EQ(lobbyNames(), std::vector<std::string>{"Arena"});
-    connection().clientState.store(2);
+    connection().clientState.store(ClientState::InLobby);
     lobbyState().currentLobbyId.set("L1");
     lobbyState().activeLobbyId.set("L1");
 
@@ -184,7 +185,7 @@ TEST(Connection, LossOfContactClearsTheLinkAndTheNextPongIdentifiesAgain)
     // The test thread stands in for the frame loop, which checks once per frame.
     ASSERT_TRUE(eventually([] { checkLossOfContact(); return !connection().identified.load(); }, 12s));
     EXPECT_GT(Clock::now() - silentFrom, 4s);
-    EXPECT_EQ(connection().clientState.load(), 0);
+    EXPECT_EQ(connection().clientState.load(), ClientState::MainMenu);
     EXPECT_TRUE(lobbyState().activeLobbyId.empty());
     EXPECT_TRUE(lobbyNames().empty());
     EXPECT_EQ(lobbyState().currentLobbyId.get(), "L1"); // kept: only the active id goes

@@ -10,6 +10,7 @@
 #include "net/server_link.hpp"
 #include "online/user.hpp"
 #include "tests/support/fake_game_server.hpp"
+#include "tests/support/state_printing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -53,24 +54,24 @@ TEST(ControllerShortcuts, ReleasesSendReadyOrLeaveAsTheLobbyAllows)
 
     struct Case {
         const char* what;
-        std::int32_t state;
-        std::uint32_t phase;
+        ClientState state;
+        wire::MatchPhase phase;
         std::optional<bool> localReady; // nothing: no record of the local player
         bool release6, release7;
         std::optional<wire::Opcode> sent;
         std::optional<bool> readySent;
     };
     const Case cases[] = {
-        {"7 while ready", 2, 1, true, false, true, wire::Ready, false},
-        {"7 while not ready", 2, 1, false, false, true, wire::Ready, true},
-        {"7 during the match", 2, 2, false, false, true, wire::Ready, true},
-        {"7 without a record", 2, 1, std::nullopt, false, true, std::nullopt, std::nullopt},
-        {"7 and 6 together: Ready only", 2, 1, true, true, true, wire::Ready, false},
-        {"6 in the lobby", 2, 1, true, true, false, wire::LeaveLobby, std::nullopt},
-        {"6 on the results", 2, 3, true, true, false, wire::LeaveLobby, std::nullopt},
-        {"6 during the match", 2, 2, true, true, false, std::nullopt, std::nullopt},
-        {"7 on the menu", 0, 1, true, false, true, std::nullopt, std::nullopt},
-        {"6 while joining", 1, 1, true, true, false, std::nullopt, std::nullopt},
+        {"7 while ready", ClientState::InLobby, wire::MatchPhase::Lobby, true, false, true, wire::Ready, false},
+        {"7 while not ready", ClientState::InLobby, wire::MatchPhase::Lobby, false, false, true, wire::Ready, true},
+        {"7 during the match", ClientState::InLobby, wire::MatchPhase::Running, false, false, true, wire::Ready, true},
+        {"7 without a record", ClientState::InLobby, wire::MatchPhase::Lobby, std::nullopt, false, true, std::nullopt, std::nullopt},
+        {"7 and 6 together: Ready only", ClientState::InLobby, wire::MatchPhase::Lobby, true, true, true, wire::Ready, false},
+        {"6 in the lobby", ClientState::InLobby, wire::MatchPhase::Lobby, true, true, false, wire::LeaveLobby, std::nullopt},
+        {"6 on the results", ClientState::InLobby, wire::MatchPhase::Results, true, true, false, wire::LeaveLobby, std::nullopt},
+        {"6 during the match", ClientState::InLobby, wire::MatchPhase::Running, true, true, false, std::nullopt, std::nullopt},
+        {"7 on the menu", ClientState::MainMenu, wire::MatchPhase::Lobby, true, false, true, std::nullopt, std::nullopt},
+        {"6 while joining", ClientState::Joining, wire::MatchPhase::Lobby, true, true, false, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         connection().clientState.store(c.state);
@@ -95,7 +96,7 @@ TEST(ControllerShortcuts, ReleasesSendReadyOrLeaveAsTheLobbyAllows)
         }
     }
     localUser() = savedLocalUser;
-    matchPhase().store(0);
+    matchPhase().store(wire::MatchPhase::None);
     resetNetworkState();
 }
 

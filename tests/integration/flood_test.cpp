@@ -10,6 +10,7 @@
 #include "tests/support/headless_display.hpp"
 #include "tests/support/network_session.hpp"
 #include "tests/support/practice_server.hpp"
+#include "tests/support/state_printing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST(Flood, AHundredThousandDatagramsFromAStrangerChangeNothing)
     ASSERT_TRUE(server.sendToClient(list));
     ASSERT_TRUE(server.syncWithClient());
     ASSERT_EQ(lobbyNames(), (std::vector<std::string>{"Alpha", "Beta"}));
-    const std::int32_t stateBefore = connection().clientState.load();
+    const ClientState stateBefore = connection().clientState.load();
     const int pongsBefore = server.count(wire::Pong);
     const int identifiesBefore = server.count(wire::Identify);
 

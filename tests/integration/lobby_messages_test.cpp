@@ -9,6 +9,7 @@
 #include "net/server_link.hpp"
 #include "tests/support/fake_game_server.hpp"
 #include "tests/support/lobby_datagrams.hpp"
+#include "tests/support/state_printing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,24 +83,24 @@ TEST_F(LobbyMessages, JoinAndLeaveMoveTheClientState)
     startGameServer(1);
     struct Step {
         const char* what;
-        std::int32_t stateBefore;
+        ClientState stateBefore;
         wire::Writer datagram;
-        std::int32_t stateAfter;
+        ClientState stateAfter;
         const char* currentLobbyAfter;
     };
     const Step steps[] = {
-        {"join from the menu", 0, joinLobbyMessage("L7"), 1, "L7"},
-        {"join from the statistics screen", 4, joinLobbyMessage("L9"), 1, "L9"},
-        {"join while in a lobby", 2, joinLobbyMessage("L2"), 1, "L2"},
-        {"leave", 2, wire::message(wire::LeaveLobby), 0, ""},
-        {"leave while joining", 1, wire::message(wire::LeaveLobby), 0, ""},
-        {"leave on the statistics screen", 4, wire::message(wire::LeaveLobby), 0, ""},
+        {"join from the menu", ClientState::MainMenu, joinLobbyMessage("L7"), ClientState::Joining, "L7"},
+        {"join from the statistics screen", ClientState::Statistics, joinLobbyMessage("L9"), ClientState::Joining, "L9"},
+        {"join while in a lobby", ClientState::InLobby, joinLobbyMessage("L2"), ClientState::Joining, "L2"},
+        {"leave", ClientState::InLobby, wire::message(wire::LeaveLobby), ClientState::MainMenu, ""},
+        {"leave while joining", ClientState::Joining, wire::message(wire::LeaveLobby), ClientState::MainMenu, ""},
+        {"leave on the statistics screen", ClientState::Statistics, wire::message(wire::LeaveLobby), ClientState::MainMenu, ""},
     };
     for (const Step& step : steps) {
         connection().clientState.store(step.stateBefore);
         playLobbyMusic();
         deliver(step.datagram);
-        EXPECT_NE(musicStatus().playing, step.stateAfter == 0) << step.what; // leaving stops the music
+        EXPECT_NE(musicStatus().playing, step.stateAfter == ClientState::MainMenu) << step.what; // leaving stops the music
         EXPECT_EQ(connection().clientState.load(), step.stateAfter) << step.what;
         EXPECT_EQ(lobbyState().currentLobbyId.get(), step.currentLobbyAfter) << step.what;
         EXPECT_EQ(lobbyState().activeLobbyId.get(), step.currentLobbyAfter) << step.what;
@@ -117,7 +118,7 @@ TEST_F(LobbyMessages, JoinWhileQueuedLeavesTheQueuePingsAndResetsInputAndSlots)
 
     deliver(joinLobbyMessage("Forge"));
     EXPECT_FALSE(lobbyState().inQueue.load());
-    EXPECT_EQ(connection().clientState.load(), 1);
+    EXPECT_EQ(connection().clientState.load(), ClientState::Joining);
     EXPECT_EQ(inputMode().load(), KeyboardThenController);
     EXPECT_EQ(controllerIndex().load(), 0u);
     EXPECT_LT(connection().contactClock.elapsedSeconds(), 1.0);

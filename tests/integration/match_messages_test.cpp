@@ -9,6 +9,7 @@
 #include "net/lobby_state.hpp"
 #include "resources/asset_store.hpp"
 #include "tests/support/match_world.hpp"
+#include "tests/support/state_printing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -276,7 +277,7 @@ TEST_F(MatchMessages, APhaseChangeWhileTheStoreIsBusyStillLeavesTheNewFlame)
 TEST_F(MatchMessages, MatchAndResultsPhasesPlayTheirMusic)
 {
     deliver(std::move(matchUpdate().i32(3).u32(2)));
-    EXPECT_EQ(matchPhase().load(), 2); // the screens and the control thread follow the published phase
+    EXPECT_EQ(matchPhase().load(), wire::MatchPhase::Running); // the screens and the control thread follow the published phase
     MusicStatus music = musicStatus();
     const std::string tracks[] = {"black_diamond", "gears_of_progress", "one_minute", "swordfight_iii",
                                   "ultra_ambience"};

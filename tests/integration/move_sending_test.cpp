@@ -10,6 +10,7 @@
 #include "tests/support/headless_display.hpp"
 #include "tests/support/network_session.hpp"
 #include "tests/support/practice_server.hpp"
+#include "tests/support/state_printing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ protected:
         send(rosterOf({{"demo", 1, true}}));
         send(matchUpdate(2, gameMode, timerMilliseconds));
         sync();
-        ASSERT_EQ(connection().clientState.load(), 2);
+        ASSERT_EQ(connection().clientState.load(), ClientState::InLobby);
     }
 
     bool sendsMoves()
@@ -141,7 +142,7 @@ TEST_F(MoveSending, EachConditionStopsTheStreamAndRestoringItResumesIt)
          [&] { send(matchUpdate(2, Classic, 60'000)); }},
         {"local player left the roster", [&] { send(rosterOf({{"quorra", 201, true}})); },
          [&] { send(rosterOf({{"demo", 1, true}})); }},
-        {"client state 0", [] { connection().clientState.store(0); }, [] { connection().clientState.store(2); }},
+        {"client state 0", [] { connection().clientState.store(ClientState::MainMenu); }, [] { connection().clientState.store(ClientState::InLobby); }},
         {"no active lobby", [] { lobbyState().activeLobbyId.clear(); }, [] { lobbyState().activeLobbyId.set(Lobby); }},
         {"not identified",
          [&] {

@@ -8,6 +8,7 @@
 #include "tests/support/lobby_datagrams.hpp"
 #include "tests/support/practice_server.hpp"
 #include "tests/support/test_log.hpp"
+#include "tests/support/state_printing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -44,19 +45,19 @@ TEST_F(RosterMessage, MovesJoiningToInLobbyOnlyForTheCurrentLobby)
     LogCapture log;
     struct Step {
         const char* what;
-        std::int32_t stateBefore;
+        ClientState stateBefore;
         wire::Writer datagram;
-        std::int32_t stateAfter;
+        ClientState stateAfter;
         bool refreshed; // "Attempting lobby refresh..." written and the roster replaced
     };
     const Step steps[] = {
-        {"join", 0, joinLobbyMessage("L7"), 1, false},
-        {"roster of the joined lobby", 1, rosterMessage("L7", {{"demo", 1, false}}), 2, true},
-        {"another roster keeps the state", 2, rosterMessage("L7", {{"demo", 1, true}}), 2, true},
-        {"roster while on the menu", 0, rosterMessage("L7", {{"quorra", 201, false}}), 0, true},
-        {"roster while on the statistics screen", 4, rosterMessage("L7", {{"quorra", 201, false}}), 4, true},
-        {"roster of another lobby", 1, rosterMessage("L8", {{"demo", 1, false}}), 1, false},
-        {"roster without a lobby id", 1, rosterMessage("", {{"demo", 1, false}}), 1, false},
+        {"join", ClientState::MainMenu, joinLobbyMessage("L7"), ClientState::Joining, false},
+        {"roster of the joined lobby", ClientState::Joining, rosterMessage("L7", {{"demo", 1, false}}), ClientState::InLobby, true},
+        {"another roster keeps the state", ClientState::InLobby, rosterMessage("L7", {{"demo", 1, true}}), ClientState::InLobby, true},
+        {"roster while on the menu", ClientState::MainMenu, rosterMessage("L7", {{"quorra", 201, false}}), ClientState::MainMenu, true},
+        {"roster while on the statistics screen", ClientState::Statistics, rosterMessage("L7", {{"quorra", 201, false}}), ClientState::Statistics, true},
+        {"roster of another lobby", ClientState::Joining, rosterMessage("L8", {{"demo", 1, false}}), ClientState::Joining, false},
+        {"roster without a lobby id", ClientState::Joining, rosterMessage("", {{"demo", 1, false}}), ClientState::Joining, false},
     };
     for (const Step& step : steps) {
         connection().clientState.store(step.stateBefore);

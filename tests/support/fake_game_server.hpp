@@ -10,7 +10,7 @@
 //
 // Receiving runs on a thread of its own; every accessor copies out under a lock and may be used from any
 // thread. Waits take a deadline and never sleep a fixed time.
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 
 #include <SFML/Network/IpAddress.hpp>
 #include <SFML/Network/UdpSocket.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 // Crafted server datagrams for the lobby handler tests; deliver() (match_world.hpp) hands them to the real
 // dispatcher on the calling thread, standing in for the packet thread.
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 #include "tests/support/match_world.hpp"
 
 #include <string>

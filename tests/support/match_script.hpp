@@ -4,7 +4,7 @@
 //
 //   server.sendToClient(script::joinLobby("Forge"));
 //   server.sendToClient(script::MatchUpdate("Forge").phase(2).gameMode(512).timer(180'000));
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 // Decoders for the game server's match datagrams (PlayerMove, MatchEvent), for tests that look at them.
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 #include "tests/support/server_messages.hpp"
 
 #include <cstdint>

@@ -102,7 +102,7 @@ void MatchWorld::reset(const std::vector<TestPlayer>& players)
     {
         std::lock_guard<std::mutex> lock(matchMutex());
         MatchState& state = matchState();
-        state.phase = 0;
+        state.phase = wire::MatchPhase::None;
         state.gameMode = 0;
         state.queueType = 0;
         state.winner = 0;
@@ -115,7 +115,7 @@ void MatchWorld::reset(const std::vector<TestPlayer>& players)
         state.gemSlots.fill(false);
         state.items.clear();
         state.matchTimer.startMilliseconds(0);
-        matchPhase().store(0);
+        matchPhase().store(wire::MatchPhase::None);
     }
     auto roster = std::make_shared<PlayerList>();
     for (const TestPlayer& entry : players) {

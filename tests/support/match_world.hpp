@@ -4,7 +4,7 @@
 // a roster of named players, and a lobby to be in. Datagrams go through the client's real dispatcher.
 #include "match/match_state.hpp"
 #include "match/particle.hpp"
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Decoders for what the game server sends, for tests that look at its datagrams: whole datagrams in,
 // the codec's message structs out, nothing when a datagram is of another kind or cut short.
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 
 #include <cstdint>
 #include <map>

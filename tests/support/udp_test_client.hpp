@@ -6,7 +6,7 @@
 //   client.send(wire::identifyMessage("demo"));
 //   auto stats = client.waitFor(wire::PlayerStats, 2s);
 //   auto upToState = client.receiveUntil(wire::MatchUpdate, 2s); // everything up to and including it
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 
 #include <chrono>
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "online/user.hpp"
 #include "net/connection_state.hpp"
 #include "net/input_mode.hpp"
+#include "tests/support/state_printing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,9 @@ protected:
     {
         frameState() = FrameState{};
         mouse() = MouseState{};
-        connection().clientState.store(0);
+        connection().clientState.store(ClientState::MainMenu);
         connection().identified.store(false);
-        matchPhase().store(0);
+        matchPhase().store(wire::MatchPhase::None);
         inputMode().store(KeyboardThenController);
     }
     void TearDown() override { SetUp(); }
@@ -79,29 +80,29 @@ TEST_F(EventTable, MouseButtonsZeroToTwoOnly)
 
 TEST_F(EventTable, EscapeActsOnReleaseAndOnlyWhileIdentifiedAwayFromTheMenu)
 {
-    connection().clientState.store(4);
+    connection().clientState.store(ClientState::Statistics);
     handleEvent(keyReleased(sf::Keyboard::Escape)); // not identified
-    EXPECT_EQ(connection().clientState.load(), 4);
+    EXPECT_EQ(connection().clientState.load(), ClientState::Statistics);
 
     connection().identified.store(true);
     handleEvent(keyPressed(sf::Keyboard::Escape)); // held, not released
-    EXPECT_EQ(connection().clientState.load(), 4);
+    EXPECT_EQ(connection().clientState.load(), ClientState::Statistics);
     handleEvent(keyReleased(sf::Keyboard::Escape));
-    EXPECT_EQ(connection().clientState.load(), 0);
+    EXPECT_EQ(connection().clientState.load(), ClientState::MainMenu);
 
     handleEvent(keyReleased(sf::Keyboard::Escape)); // on the menu: nothing
-    EXPECT_EQ(connection().clientState.load(), 0);
+    EXPECT_EQ(connection().clientState.load(), ClientState::MainMenu);
 
-    connection().clientState.store(2);
+    connection().clientState.store(ClientState::InLobby);
     frameState().chatActive = true;
     handleEvent(keyReleased(sf::Keyboard::Escape)); // first Escape in a lobby closes the chat
     EXPECT_FALSE(frameState().chatActive);
-    EXPECT_EQ(connection().clientState.load(), 2);
+    EXPECT_EQ(connection().clientState.load(), ClientState::InLobby);
 }
 
 TEST_F(EventTable, TypingGoesIntoTheChatOnlyWhileItIsOpen)
 {
-    connection().clientState.store(2);
+    connection().clientState.store(ClientState::InLobby);
     handleEvent(typed('a'));
     EXPECT_EQ(frameState().chatInput, ""); // chat closed
 
@@ -121,9 +122,17 @@ TEST_F(EventTable, TypingGoesIntoTheChatOnlyWhileItIsOpen)
 TEST_F(EventTable, ChatKeysCountInALobbyOrDuringMatchPhaseOne)
 {
     const struct {
-        std::int32_t state, phase;
+        ClientState state;
+        wire::MatchPhase phase;
         bool allowed;
-    } cases[] = {{0, 0, false}, {4, 0, false}, {2, 0, true}, {2, 2, true}, {0, 1, true}, {1, 3, false}};
+    } cases[] = {
+        {ClientState::MainMenu, wire::MatchPhase::None, false},
+        {ClientState::Statistics, wire::MatchPhase::None, false},
+        {ClientState::InLobby, wire::MatchPhase::None, true},
+        {ClientState::InLobby, wire::MatchPhase::Running, true},
+        {ClientState::MainMenu, wire::MatchPhase::Lobby, true},
+        {ClientState::Joining, wire::MatchPhase::Results, false},
+    };
     for (const auto& c : cases) {
         connection().clientState.store(c.state);
         matchPhase().store(c.phase);

@@ -1,7 +1,8 @@
 // The steering direction from the keys and the stick, by input mode, and the bytes it becomes.
 #include "net/input_direction.hpp"
 #include "net/move_sending.hpp"
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
+#include "tests/support/state_printing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -128,9 +129,9 @@ TEST(SendingAllowed, EveryConditionMustHold)
     playing.localPlayerFound = true;
     playing.ready = true;
     playing.identified = true;
-    playing.clientState = 2;
+    playing.clientState = ClientState::InLobby;
     playing.activeLobbySet = true;
-    playing.phase = 2;
+    playing.phase = wire::MatchPhase::Running;
     playing.gameMode = 512;
 
     const struct {
@@ -143,15 +144,15 @@ TEST(SendingAllowed, EveryConditionMustHold)
         {"not ready", [](SendConditions& c) { c.ready = false; }, false},
         {"docked", [](SendConditions& c) { c.docked = true; }, false},
         {"not identified", [](SendConditions& c) { c.identified = false; }, false},
-        {"client state 0", [](SendConditions& c) { c.clientState = 0; }, false},
-        {"client state 1", [](SendConditions& c) { c.clientState = 1; }, true},
+        {"client state 0", [](SendConditions& c) { c.clientState = ClientState::MainMenu; }, false},
+        {"client state 1", [](SendConditions& c) { c.clientState = ClientState::Joining; }, true},
         {"no active lobby", [](SendConditions& c) { c.activeLobbySet = false; }, false},
-        {"lobby phase", [](SendConditions& c) { c.phase = 1; }, false},
-        {"results phase", [](SendConditions& c) { c.phase = 3; }, false},
+        {"lobby phase", [](SendConditions& c) { c.phase = wire::MatchPhase::Lobby; }, false},
+        {"results phase", [](SendConditions& c) { c.phase = wire::MatchPhase::Results; }, false},
         {"Classic timer ran out", [](SendConditions& c) { c.matchTimerRanOut = true; }, false},
         {"Treasury timer ran out",
          [](SendConditions& c) {
-             c.gameMode = TreasuryMode;
+             c.gameMode = wire::GameModeTreasury;
              c.matchTimerRanOut = true;
          },
          true},

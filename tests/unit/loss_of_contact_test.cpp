@@ -2,6 +2,7 @@
 #include "net/connection_state.hpp"
 #include "net/lobby_state.hpp"
 #include "net/network.hpp"
+#include "tests/support/state_printing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ protected:
     {
         resetNetworkState();
         connection().identified.store(true);
-        connection().clientState.store(2);
+        connection().clientState.store(ClientState::InLobby);
         lobbyState().currentLobbyId.set("L");
         lobbyState().activeLobbyId.set("L");
         LobbyListAccess access(FrameLoopLockPollMilliseconds);
@@ -26,7 +27,7 @@ protected:
 
     static bool linkIntact()
     {
-        return connection().identified.load() && connection().clientState.load() == 2
+        return connection().identified.load() && connection().clientState.load() == ClientState::InLobby
             && lobbyState().activeLobbyId.equals("L") && lobbyListSnapshot().size() == 1;
     }
 };
@@ -43,7 +44,7 @@ TEST_F(LossOfContact, MoreThanFiveSecondsClearsTheLinkButKeepsTheCurrentLobby)
     connection().contactClock.setElapsedNanoseconds(5 * Second + Second / 10);
     checkLossOfContact();
     EXPECT_FALSE(connection().identified.load());
-    EXPECT_EQ(connection().clientState.load(), 0);
+    EXPECT_EQ(connection().clientState.load(), ClientState::MainMenu);
     EXPECT_TRUE(lobbyState().activeLobbyId.empty());
     EXPECT_TRUE(lobbyListSnapshot().empty());
     EXPECT_EQ(lobbyState().currentLobbyId.get(), "L");

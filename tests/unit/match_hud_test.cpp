@@ -5,6 +5,7 @@
 #include "match/results_screen.hpp"
 #include "match/start_screen.hpp"
 #include "match/team_panels.hpp"
+#include "tests/support/state_printing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -112,17 +113,17 @@ TEST(AutoReady, DueOnceTheReturnTimerRanOutWhileNotReadyInPhaseTwo)
     ranOut.startMilliseconds(0);
     const struct {
         const char* what;
-        std::uint32_t phase;
+        wire::MatchPhase phase;
         std::optional<bool> ready;
         Countdown* timer;
         bool due;
     } cases[] = {
-        {"return timer still running", 2, false, &running, false},
-        {"ran out, not ready", 2, false, &ranOut, true},
-        {"ran out, already ready", 2, true, &ranOut, false},
-        {"ran out, no local player", 2, std::nullopt, &ranOut, false},
-        {"lobby phase", 1, false, &ranOut, false},
-        {"results phase", 3, false, &ranOut, false},
+        {"return timer still running", wire::MatchPhase::Running, false, &running, false},
+        {"ran out, not ready", wire::MatchPhase::Running, false, &ranOut, true},
+        {"ran out, already ready", wire::MatchPhase::Running, true, &ranOut, false},
+        {"ran out, no local player", wire::MatchPhase::Running, std::nullopt, &ranOut, false},
+        {"lobby phase", wire::MatchPhase::Lobby, false, &ranOut, false},
+        {"results phase", wire::MatchPhase::Results, false, &ranOut, false},
     };
     for (const auto& c : cases) {
         AutoReady state;
@@ -135,12 +136,12 @@ TEST(AutoReady, RepeatsOnlyAfterASecondWithoutConfirmation)
     Countdown ranOut;
     ranOut.startMilliseconds(0);
     AutoReady state;
-    EXPECT_TRUE(autoReadyDue(state, 2, false, ranOut, 10'000));
-    EXPECT_FALSE(autoReadyDue(state, 2, false, ranOut, 10'016));
-    EXPECT_FALSE(autoReadyDue(state, 2, false, ranOut, 10'999));
-    EXPECT_TRUE(autoReadyDue(state, 2, false, ranOut, 11'000));
-    EXPECT_FALSE(autoReadyDue(state, 2, true, ranOut, 13'000)); // confirmed
-    EXPECT_TRUE(autoReadyDue(state, 2, false, ranOut, 13'001)); // the next round reset: at once
+    EXPECT_TRUE(autoReadyDue(state, wire::MatchPhase::Running, false, ranOut, 10'000));
+    EXPECT_FALSE(autoReadyDue(state, wire::MatchPhase::Running, false, ranOut, 10'016));
+    EXPECT_FALSE(autoReadyDue(state, wire::MatchPhase::Running, false, ranOut, 10'999));
+    EXPECT_TRUE(autoReadyDue(state, wire::MatchPhase::Running, false, ranOut, 11'000));
+    EXPECT_FALSE(autoReadyDue(state, wire::MatchPhase::Running, true, ranOut, 13'000)); // confirmed
+    EXPECT_TRUE(autoReadyDue(state, wire::MatchPhase::Running, false, ranOut, 13'001)); // the next round reset: at once
 }
 
 TEST(StartReel, ShownFromFourSecondsUpAndClicksEverySeventyTwoUnits)

@@ -27,7 +27,7 @@ TEST(Player, DefaultsOfANewRecord)
     EXPECT_EQ(player.lastSequence, 0u);
     EXPECT_FALSE(player.docked);
     EXPECT_TRUE(player.effects.empty());
-    EXPECT_FALSE(player.effectActive(rz::EffectCloak));
+    EXPECT_FALSE(player.effectActive(rz::wire::EffectCloak));
 }
 
 TEST(Player, UniqueVectorKeepsTheFirstOfEachName)
@@ -61,12 +61,12 @@ TEST(Player, TeamNamesAndColours)
 TEST(Player, EffectsAboveZeroAreActive)
 {
     rz::Player player;
-    player.effects[rz::EffectBoost] = 1;
-    player.effects[rz::EffectShield] = 0;
-    player.effects[rz::EffectCloak] = -3;
-    EXPECT_TRUE(player.effectActive(rz::EffectBoost));
-    EXPECT_FALSE(player.effectActive(rz::EffectShield));
-    EXPECT_FALSE(player.effectActive(rz::EffectCloak));
+    player.effects[rz::wire::EffectBoost] = 1;
+    player.effects[rz::wire::EffectShield] = 0;
+    player.effects[rz::wire::EffectCloak] = -3;
+    EXPECT_TRUE(player.effectActive(rz::wire::EffectBoost));
+    EXPECT_FALSE(player.effectActive(rz::wire::EffectShield));
+    EXPECT_FALSE(player.effectActive(rz::wire::EffectCloak));
 }
 
 TEST(Roster, FindPlayerMatchesTheUserRecordName)

@@ -1,5 +1,5 @@
 // The statistics records: counters from the server's message, the global answer, derived values.
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 #include "online/statistics.hpp"
 #include "online/user.hpp"
 

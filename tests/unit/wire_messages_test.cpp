@@ -1,5 +1,5 @@
 // Every message's exact bytes, and the readers' behaviour on datagrams that lie about their size.
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(WireMessages, ClientMessagesHaveTheirExactLayout)
         {"Ready false", readyRequest(false), {0, 0, 0x10, 6, 0}},
         {"PlayerMove left and up", playerMoveRequest(-100, -100), {0, 0, 0x20, 0, 0x9C, 0x9C}},
         {"PlayerMove", playerMoveRequest(70, -70), {0, 0, 0x20, 0, 70, 0xBA}},
-        {"QueueJoin casual", queueJoinRequest(CasualQueue), {0, 0, 0x40, 0, 0, 0, 3, 0}},
+        {"QueueJoin casual", queueJoinRequest(QueueCasual), {0, 0, 0x40, 0, 0, 0, 3, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,4 +1,4 @@
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 
 #include <gtest/gtest.h>
 

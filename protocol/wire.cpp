@@ -1,4 +1,4 @@
-#include "net/wire.hpp"
+#include "protocol/wire.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -296,6 +296,60 @@ void writeMatchEventPoint(Writer& writer, const MatchEventPoint& point)
 {
     writer.string(point.name).i16(point.x).i16(point.y);
 }
+
+ItemCreatedBody readItemCreated(Reader& reader)
+{
+    ItemCreatedBody item;
+    item.id = reader.u16();
+    item.type = reader.u16();
+    item.x = reader.i16();
+    item.y = reader.i16();
+    return item;
+}
+
+void writeItemCreated(Writer& writer, const ItemCreatedBody& item)
+{
+    writer.u16(item.id).u16(item.type).i16(item.x).i16(item.y);
+}
+
+ItemCollectedBody readItemCollected(Reader& reader)
+{
+    ItemCollectedBody item;
+    item.id = reader.u16();
+    return item;
+}
+
+void writeItemCollected(Writer& writer, const ItemCollectedBody& item) { writer.u16(item.id); }
+
+PlayerEventBody readPlayerEvent(Reader& reader)
+{
+    PlayerEventBody event;
+    event.itemId = reader.u16();
+    event.code = reader.u16();
+    event.name = reader.string();
+    event.ax = reader.i16();
+    event.ay = reader.i16();
+    event.bx = reader.i16();
+    event.by = reader.i16();
+    return event;
+}
+
+void writePlayerEvent(Writer& writer, const PlayerEventBody& event)
+{
+    writer.u16(event.itemId).u16(event.code).string(event.name);
+    writer.i16(event.ax).i16(event.ay).i16(event.bx).i16(event.by);
+}
+
+ItemMovedBody readItemMoved(Reader& reader)
+{
+    ItemMovedBody item;
+    item.id = reader.u16();
+    item.x = reader.i16();
+    item.y = reader.i16();
+    return item;
+}
+
+void writeItemMoved(Writer& writer, const ItemMovedBody& item) { writer.u16(item.id).i16(item.x).i16(item.y); }
 
 Writer pingMessage() { return message(Ping); }
 Writer pongMessage() { return message(Pong); }

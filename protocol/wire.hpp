@@ -33,6 +33,91 @@ enum Opcode : std::uint32_t {
     QueueLeave = 16385, // -                        none
 };
 
+// ---- The numbers the messages carry, each beside the layout it belongs to.
+
+// MatchUpdate, after the lobby id: entries of (i32 key, body) to the end of the datagram. A key not listed here
+// (5 among them) has no body: only its four bytes.
+enum MatchKey : std::int32_t {
+    KeyGrid = 0,          // u8 W, u8 H, W*H x u8 cell (0 floor, anything else a wall), u8 n, n x (i16 x, i16 y) spawns
+    KeyCountdownFlag = 1, // bool: the lobby's start countdown runs
+    KeyTimer = 2,         // u64 milliseconds: the countdown, or the match time left
+    KeyPhase = 3,         // u32 MatchPhase
+    KeyTeams = 4,         // u8 n, n x (string name, i32 Team)
+    KeyWinner = 6,        // u32 Winner
+    KeyGameMode = 7,      // u32 GameMode
+    KeyGemSlots = 8,      // GemSlotCount x bool
+    KeyQueueType = 9,     // u32 QueueType
+    KeyPowerups = 10,     // u16 n, n x u32 powerup type
+    KeyTeamBases = 256,   // u8 n, n x (u8 Team, i16 x, i16 y), whole units
+    KeyFlamePoints = 257, // u8 n, n x (u8 index, i16 x, i16 y), whole units
+};
+
+// Key 3. Values outside the table are kept as they come and match no screen.
+enum class MatchPhase : std::uint32_t { None = 0, Lobby = 1, Running = 2, Results = 3 };
+// Key 7.
+enum GameMode : std::uint32_t { GameModeClassic = 512, GameModeTreasury = 513 };
+// Key 9, and the i32 of a QueueJoin request.
+enum QueueType : std::uint32_t { QueueCasual = 768, QueueRanked = 769 };
+// Key 6.
+enum Winner : std::uint32_t { WinnerFireball = 1, WinnerGearlets = 2 };
+// Team numbers (keys 4 and 256, the index of the team's base): 0 the Fireball, 1 to 4 the Gearlets.
+enum Team : std::int32_t {
+    TeamUnassigned = -1,
+    TeamFireball = 0,
+    TeamYellow = 1,
+    TeamBlue = 2,
+    TeamRed = 3,
+    TeamGreen = 4,
+};
+constexpr std::int32_t TeamCount = 5;
+// Key 8: one presence flag per gem; gems are the item types FirstGemType to FirstGemType + GemSlotCount - 1.
+constexpr std::size_t GemSlotCount = 10;
+constexpr std::uint16_t FirstGemType = 61441;
+// Item types below the gems are powerups (key 10 lists those a lobby offers).
+enum PowerupType : std::uint16_t {
+    PowerupInvulnerable = 1,
+    PowerupBoost = 2,
+    PowerupCloak = 3,
+    PowerupStrongInvulnerable = 4,
+    PowerupTeleport = 5,
+    PowerupSteam = 6,
+    PowerupShield = 7,
+    PowerupExtraLife = 8,
+};
+
+// PlayerMove effects: (u16 key, u32 value), active while the value is above 0.
+enum EffectKey : std::uint32_t {
+    EffectFlagZero = 0, // modifies the invulnerability glow: the longer, stronger kind
+    EffectInvulnerable = 1,
+    EffectBoost = 2,
+    EffectCloak = 3,
+    EffectShield = 7,
+};
+
+// MatchEvent, after the lobby id: u32 kind, then its body.
+enum MatchEventKind : std::uint32_t {
+    EventRoundReset = 1, // no body
+    EventHit = 2,        // MatchEventPoint
+    EventItem = 3,       // u32 ItemEventKind, then its body
+    EventSparks = 4,     // MatchEventPoint
+};
+// MatchEvent kind 3: the item events.
+enum ItemEventKind : std::uint32_t {
+    ItemCreated = 0,     // u16 id, u16 type, i16 x, i16 y (whole units)
+    ItemCollected = 1,   // u16 id
+    ItemPlayerEvent = 2, // u16 item id, u16 PlayerEventCode, string name, i16 ax, ay, bx, by (hundredths)
+    ItemMoved = 3,       // u16 id, i16 x, i16 y (hundredths)
+};
+enum PlayerEventCode : std::uint16_t {
+    CodeInvulnerable = 1,
+    CodeBoost = 2,
+    CodeGet = 3,
+    CodeFlame = 4,    // the Fireball's flame burst
+    CodeTeleport = 5, // a trail from A to B
+    CodeSteam = 6,    // a puff at A
+};
+constexpr std::uint16_t LastPowerupCode = 0xF000; // codes above it are gem types: the gem's burst
+
 // Builds one datagram.
 class Writer {
 public:
@@ -194,6 +279,42 @@ struct MatchEventPoint {
 MatchEventPoint readMatchEventPoint(Reader& reader);
 void writeMatchEventPoint(Writer& writer, const MatchEventPoint& point);
 
+// Bodies of the kind-3 item events, after their u32 ItemEventKind.
+struct ItemCreatedBody {
+    std::uint16_t id = 0;
+    std::uint16_t type = 0; // 0: no picture
+    std::int16_t x = 0;     // whole units
+    std::int16_t y = 0;
+};
+ItemCreatedBody readItemCreated(Reader& reader);
+void writeItemCreated(Writer& writer, const ItemCreatedBody& item);
+
+struct ItemCollectedBody {
+    std::uint16_t id = 0;
+};
+ItemCollectedBody readItemCollected(Reader& reader);
+void writeItemCollected(Writer& writer, const ItemCollectedBody& item);
+
+struct PlayerEventBody {
+    std::uint16_t itemId = 0;
+    std::uint16_t code = 0; // PlayerEventCode, or a gem type above LastPowerupCode
+    std::string name;
+    std::int16_t ax = 0; // A and B in hundredths
+    std::int16_t ay = 0;
+    std::int16_t bx = 0;
+    std::int16_t by = 0;
+};
+PlayerEventBody readPlayerEvent(Reader& reader);
+void writePlayerEvent(Writer& writer, const PlayerEventBody& event);
+
+struct ItemMovedBody {
+    std::uint16_t id = 0;
+    std::int16_t x = 0; // hundredths
+    std::int16_t y = 0;
+};
+ItemMovedBody readItemMoved(Reader& reader);
+void writeItemMoved(Writer& writer, const ItemMovedBody& item);
+
 // ---- Client-to-server messages, whole datagrams.
 
 Writer pingMessage();
@@ -209,8 +330,6 @@ Writer rosterRequest();
 Writer readyRequest(bool ready);
 // x and y are the input direction x 100, each in -100..100.
 Writer playerMoveRequest(std::int8_t x, std::int8_t y);
-constexpr std::int32_t CasualQueue = 768;
-constexpr std::int32_t RankedQueue = 769;
 Writer queueJoinRequest(std::int32_t queueType);
 
 } // namespace rz::wire

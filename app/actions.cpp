@@ -1,6 +1,7 @@
 #include "app/actions.hpp"
 
 #include "app/frame_state.hpp"
+#include "app/settings_screen.hpp"
 #include "match/match_guard.hpp"
 #include "match/match_phase.hpp"
 #include "match/roster.hpp"
@@ -20,11 +21,15 @@ bool leavingAllowedInPhase(wire::MatchPhase phase)
 
 bool chatKeysAllowed()
 {
+    if (settingsScreenOpen())
+        return false; // the chat is not on the screen
     return connection().clientState.load() == ClientState::InLobby || matchPhase().load() == wire::MatchPhase::Lobby;
 }
 
 void onEscapeReleased()
 {
+    if (onSettingsEscapeReleased())
+        return;
     ConnectionState& link = connection();
     const ClientState state = link.clientState.load();
     if (state == ClientState::MainMenu || !link.identified.load())

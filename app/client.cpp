@@ -9,10 +9,13 @@
 #include "app/graphics_config.hpp"
 #include "app/login.hpp"
 #include "app/mouse_state.hpp"
+#include "app/player_settings.hpp"
 #include "app/screens.hpp"
+#include "app/screenshots.hpp"
 #include "app/settings.hpp"
 #include "app/status_overlay.hpp"
 #include "app/widgets.hpp"
+#include "app/window_mode.hpp"
 #include "match/particle_store.hpp"
 #include "net/input_mode.hpp"
 #include "net/lobby_screen.hpp"
@@ -34,31 +37,11 @@ namespace {
 
 const char* const graphicsConfigFile = "gfxcfg.ini";
 
-// A borderless desktop-sized window may be placed away from the origin by X11 (it centres new windows):
-// move it to (0, 0) and wait, briefly, until the server reports it there.
-void placeAtOrigin(sf::RenderWindow& window)
+void drawFrame(sf::RenderWindow& window)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    do {
-        window.setPosition(sf::Vector2i(0, 0));
-        if (window.getPosition() == sf::Vector2i(0, 0))
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (std::chrono::steady_clock::now() < deadline);
-}
-
-void openWindow(sf::RenderWindow& window, const GraphicsConfig& config)
-{
-    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    window.create(desktop, "rorezido", sf::Style::None, contextSettingsFrom(config));
-    placeAtOrigin(window);
-    window.setMouseCursorVisible(false);
-    window.setVerticalSyncEnabled(true);
-    window.setActive(true);
-}
-
-void drawFrame(sf::RenderWindow& window, float width, float height)
-{
+    Settings& settings = Settings::instance();
+    const float width = settings.get("window.width").asFloat();
+    const float height = settings.get("window.height").asFloat();
     FrameState& frame = frameState();
     frame.accent.step();
 
@@ -77,6 +60,8 @@ void drawFrame(sf::RenderWindow& window, float width, float height)
 
     if (advanceTooltip(frame.tooltip))
         drawAvailablePowerupsPanel(frame.tooltip.alpha);
+    captureRequestedScreenshot(window); // the frame as the player sees it, without the notice below
+    drawScreenshotNotice(window, height);
     window.display();
     frame.timer.tick();
     reportFrame();
@@ -84,9 +69,6 @@ void drawFrame(sf::RenderWindow& window, float width, float height)
 
 void runFrameLoop(sf::RenderWindow& window)
 {
-    Settings& settings = Settings::instance();
-    const float width = settings.get("window.width").asFloat();
-    const float height = settings.get("window.height").asFloat();
     FrameState& frame = frameState();
 
     while (window.isOpen()) {
@@ -94,6 +76,7 @@ void runFrameLoop(sf::RenderWindow& window)
             window.close();
             break;
         }
+        maintainWindow(window); // a new display mode or a settled resize, between frames
         frame.tooltip.hovered = false;
         advanceMouse(mouse(), sf::Mouse::getPosition(window));
         drainEvents(window);
@@ -101,7 +84,7 @@ void runFrameLoop(sf::RenderWindow& window)
             break;
         captureController(); // after the polling that updates it, before anything reads it
         runControllerShortcuts(controllerButton(6), controllerButton(7));
-        drawFrame(window, width, height);
+        drawFrame(window);
     }
 }
 
@@ -126,19 +109,19 @@ int runClient(int argc, char** argv)
         return 1;
     }
 
-    // 6-7: window, display metrics and view.
+    // The player's settings.ini: never stops the client, whatever it holds.
+    playerSettingsFile().load();
+
+    // 6-7, 9: window in the player's mode, display metrics, view and mouse scale (one horizontal ratio for both
+    // axes); the volumes, keys and frame limit apply from here on.
     sf::RenderWindow window;
-    openWindow(window, *config);
-    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    setUpDisplayMetrics(window, desktop.width, desktop.height);
+    openGameWindow(window, *config, playerSettingsFile().settings());
     Settings& settings = Settings::instance();
     const float width = settings.get("window.width").asFloat();
     const float height = settings.get("window.height").asFloat();
 
     // 8: persistent drawables and their fonts.
     buildFrameDrawables(width, height);
-    // 9: mouse scale, one horizontal ratio for both axes.
-    mouse().scale = width / static_cast<float>(window.getSize().x);
 
     // 10-11: login.
     logInFromCommandLine(argc, argv);
@@ -152,6 +135,7 @@ int runClient(int argc, char** argv)
 
     // Shutdown: quit flag and joins, then the drawables.
     stopNetwork();
+    stopScreenshotWriter();
     destroyFrameDrawables();
     return 0;
 }

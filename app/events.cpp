@@ -1,10 +1,15 @@
 #include "app/events.hpp"
 
 #include "app/actions.hpp"
+#include "app/applied_settings.hpp"
 #include "app/mouse_state.hpp"
+#include "app/screenshots.hpp"
+#include "app/settings.hpp"
+#include "app/settings_screen.hpp"
+#include "app/window_mode.hpp"
 #include "resources/log.hpp"
 
-#include <SFML/Window/Window.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
 
 #include <exception>
 
@@ -24,14 +29,27 @@ EventOutcome handleEvent(const sf::Event& event)
     case sf::Event::TextEntered:
         onTextEntered(event.text.unicode);
         break;
+    case sf::Event::KeyPressed:
+        onSettingsKeyPressed(event.key.code); // a key being bound on the settings screen
+        break;
     case sf::Event::KeyReleased:
         // Shortcuts act on release only.
-        if (event.key.code == sf::Keyboard::Escape)
+        if (event.key.code == sf::Keyboard::F12)
+            requestScreenshot();
+        else if (event.key.code == sf::Keyboard::Escape)
             onEscapeReleased();
         else if (event.key.code == sf::Keyboard::Enter)
             onEnterReleased();
         else if (event.key.code == sf::Keyboard::Subtract)
             onKeypadMinusReleased();
+        break;
+    case sf::Event::GainedFocus:
+    case sf::Event::LostFocus:
+        onWindowFocusChanged(event.type == sf::Event::GainedFocus, Settings::instance().window());
+        break;
+    case sf::Event::Resized:
+        if (sf::RenderWindow* window = Settings::instance().window())
+            onWindowResized(*window, event.size.width, event.size.height);
         break;
     default:
         break;

@@ -15,16 +15,26 @@ std::unique_ptr<FrameDrawables> drawables;
 constexpr float topBarHeight = 50.0f;
 }
 
-void buildFrameDrawables(float width, float)
+void resizeFrameDrawables(float width)
 {
-    drawables = std::make_unique<FrameDrawables>();
+    if (!drawables)
+        return;
     FrameDrawables& d = *drawables;
     d.topBar[0].position = sf::Vector2f(0.0f, 0.0f);
     d.topBar[1].position = sf::Vector2f(width, 0.0f);
     d.topBar[2].position = sf::Vector2f(width, topBarHeight);
     d.topBar[3].position = sf::Vector2f(0.0f, topBarHeight);
-
     d.topBarUnderline.setSize(sf::Vector2f(width, 2.0f));
+    const float radius = 36.0f * (width / 1920.0f);
+    d.avatarBadge.setRadius(radius);
+    d.avatarBadge.setOrigin(radius, radius);
+}
+
+void buildFrameDrawables(float width, float)
+{
+    drawables = std::make_unique<FrameDrawables>();
+    FrameDrawables& d = *drawables;
+    resizeFrameDrawables(width);
     d.topBarUnderline.setPosition(0.0f, 49.0f);
     d.topBarUnderline.setFillColor(sf::Color::White);
 
@@ -40,10 +50,7 @@ void buildFrameDrawables(float width, float)
     d.rowText.setStyle(sf::Text::Bold);
     d.rowText.setCharacterSize(24);
 
-    const float radius = 36.0f * (width / 1920.0f);
-    d.avatarBadge.setRadius(radius);
     d.avatarBadge.setPointCount(30);
-    d.avatarBadge.setOrigin(radius, radius);
     d.avatarBadge.setOutlineColor(sf::Color::White);
     d.avatarBadge.setOutlineThickness(2.0f);
     d.avatarBadge.setPosition(50.0f, 50.0f);

@@ -24,6 +24,9 @@ struct FrameDrawables {
 // Built at start-up for a view of width x height; destroyed at shutdown.
 void buildFrameDrawables(float width, float height);
 void destroyFrameDrawables();
+// The window changed size: the bar, its underline and the badge follow the new view width (the rest is sized
+// by the screens each frame). Nothing before the drawables are built.
+void resizeFrameDrawables(float width);
 FrameDrawables& frameDrawables();
 
 // The grey gradient under the top bar and the additive "floor" strip over the bottom quarter.

@@ -4,6 +4,7 @@
 #include "app/mouse_state.hpp"
 #include "app/screens.hpp"
 #include "app/settings.hpp"
+#include "app/settings_screen.hpp"
 #include "app/status_overlay.hpp"
 #include "app/widgets.hpp"
 #include "net/connection_state.hpp"
@@ -234,6 +235,7 @@ void drawMainMenu()
     const sf::FloatRect& play = layout.playButton;
     if (button("Play", play.left, play.top, play.width, play.height) == ButtonClicked)
         sendQueueJoin(wire::QueueCasual);
+    drawSettingsButton();
 
     sf::RenderTarget* target = widgetTarget();
     if (!target)

@@ -1,6 +1,7 @@
 #include "app/frame_state.hpp"
 #include "app/screens.hpp"
 #include "app/settings.hpp"
+#include "app/settings_screen.hpp"
 #include "app/widgets.hpp"
 #include "match/local_player.hpp"
 #include "match/match_phase.hpp"
@@ -59,6 +60,11 @@ void drawJoiningScreen()
 
 void drawCurrentScreen()
 {
+    if (settingsScreenOpen()) {
+        drawSettingsScreen();
+        if (settingsScreenOpen())
+            return;
+    }
     switch (connection().clientState.load()) {
     case ClientState::MainMenu:
         drawMainMenu();

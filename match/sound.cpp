@@ -23,6 +23,7 @@ namespace {
 struct SoundEntry {
     bool loaded = false;
     std::string path;
+    float volume = 100.0f; // as last set for the path; the voice plays it through the mix
     sf::SoundBuffer buffer;
     sf::Sound voice;
     std::uint32_t starts = 0;
@@ -46,9 +47,14 @@ struct MusicPlayer {
     std::mutex guard;
     std::unique_ptr<sf::Music> music; // made on first use, only when there is a device
     std::string path;
+    float volume = 0.0f; // as given to playMusic; the track plays it through the mix
     bool silentPlaying = false;
-    float silentVolume = 0.0f;
 };
+
+// The mix is read under either player's lock and written under both (cache first, then music), so that a
+// voice never starts at a volume from before a change that has already been applied.
+AudioMix currentMix;
+
 
 SoundCache& soundCache()
 {
@@ -119,7 +125,8 @@ void startSound(const std::string& path, const float* volume)
     }
     SoundEntry& entry = *found->second;
     if (volume)
-        entry.voice.setVolume(*volume);
+        entry.volume = *volume;
+    entry.voice.setVolume(entry.volume * mixGain(currentMix, currentMix.effects));
     if (entry.loaded) {
         entry.voice.play(); // one voice per path: a sound still playing starts over
         entry.starts += 1;
@@ -156,7 +163,7 @@ void playMusic(const std::string& path, float volume)
         if (fileDecodes(path)) {
             player.path = path;
             player.silentPlaying = true;
-            player.silentVolume = volume;
+            player.volume = volume;
         } else {
             player.path.clear();
             player.silentPlaying = false;
@@ -166,11 +173,13 @@ void playMusic(const std::string& path, float volume)
     if (!player.music)
         player.music = std::make_unique<sf::Music>();
     sf::Music& music = *player.music;
+    const float mixed = volume * mixGain(currentMix, currentMix.music);
     if (path == player.path) {
         if (music.getStatus() != sf::SoundSource::Stopped)
             return;
         // The same track after a stop (a match that picks the previous match's track) plays again.
-        music.setVolume(volume);
+        player.volume = volume;
+        music.setVolume(mixed);
         music.play();
         return;
     }
@@ -180,7 +189,8 @@ void playMusic(const std::string& path, float volume)
         return;
     }
     music.setLoop(true);
-    music.setVolume(volume);
+    player.volume = volume;
+    music.setVolume(mixed);
     music.play();
     player.path = path;
 }
@@ -192,6 +202,34 @@ void stopMusic()
     player.silentPlaying = false;
     if (player.music)
         player.music->stop();
+}
+
+float mixGain(const AudioMix& mix, float channel)
+{
+    if (mix.silenced)
+        return 0.0f;
+    auto fraction = [](float volume) { return volume < 0.0f ? 0.0f : volume > 100.0f ? 1.0f : volume / 100.0f; };
+    return fraction(mix.master) * fraction(channel);
+}
+
+void setAudioMix(const AudioMix& mix)
+{
+    SoundCache& cache = soundCache();
+    MusicPlayer& player = musicPlayer();
+    std::lock_guard<std::mutex> cacheLock(cache.guard);
+    std::lock_guard<std::mutex> musicLock(player.guard);
+    currentMix = mix;
+    const float effectsGain = mixGain(mix, mix.effects);
+    for (auto& [path, entry] : cache.entries)
+        entry->voice.setVolume(entry->volume * effectsGain);
+    if (player.music)
+        player.music->setVolume(player.volume * mixGain(mix, mix.music));
+}
+
+AudioMix audioMix()
+{
+    std::lock_guard<std::mutex> lock(soundCache().guard);
+    return currentMix;
 }
 
 std::string audioPath(const std::string& relative)
@@ -224,13 +262,14 @@ MusicStatus musicStatus()
     std::lock_guard<std::mutex> lock(player.guard);
     MusicStatus status;
     status.path = player.path;
+    status.volume = player.volume;
+    status.mixedVolume = player.volume * mixGain(currentMix, currentMix.music);
     if (player.music) {
         status.playing = player.music->getStatus() == sf::SoundSource::Playing;
-        status.volume = player.music->getVolume();
+        status.mixedVolume = player.music->getVolume();
         status.offsetMilliseconds = player.music->getPlayingOffset().asMilliseconds();
     } else {
         status.playing = player.silentPlaying;
-        status.volume = player.silentVolume;
     }
     return status;
 }

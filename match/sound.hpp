@@ -18,6 +18,20 @@ void playSoundAt(const std::string& path, float volume);
 void playMusic(const std::string& path, float volume);
 void stopMusic();
 
+// The player's mix over every voice and the music: each plays at the volume it was given x master/100 x its
+// channel/100 (effects or music), and not at all while silenced (the window in the background, when the player
+// asks for that). A change reaches the voices and the track already playing at once.
+struct AudioMix {
+    float master = 100.0f;
+    float music = 100.0f;
+    float effects = 100.0f;
+    bool silenced = false;
+};
+void setAudioMix(const AudioMix& mix);
+AudioMix audioMix();
+// The gain a channel volume of 0..100 gets from the mix, 0 to 1.
+float mixGain(const AudioMix& mix, float channel);
+
 // "music/" + one of the five match tracks + ".ogg", after reseeding the random source from the wall clock.
 std::string pickMatchTrack();
 // The full path of a relative audio name ("sound/gemget.wav") under the asset store's audio directory.
@@ -29,7 +43,8 @@ std::uint32_t soundStartCount(const std::string& path); // voice starts since th
 struct MusicStatus {
     std::string path;       // remembered path; empty when none
     bool playing = false;
-    float volume = 0.0f;
+    float volume = 0.0f;          // as given to playMusic
+    float mixedVolume = 0.0f;     // what the player hears, after the mix
     std::int32_t offsetMilliseconds = 0;
 };
 MusicStatus musicStatus();

@@ -1,15 +1,45 @@
 #include "net/input_direction.hpp"
 
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
+#include "net/key_names.hpp"
 
+#include <X11/Xlib.h>
+
+#include <atomic>
 #include <cmath>
 
 namespace rz {
 
 namespace {
-constexpr float StickScale = 100.0f;   // the axes report -100..100
-constexpr float StickDeadZone = 0.14f; // on |x| + |y|: a resting stick drifts a little
+constexpr float StickScale = 100.0f; // the axes report -100..100
+
+// Written by the frame loop when the player changes a setting, read by the control thread at every sample.
+std::array<std::atomic<int>, 4> boundKeys = {DefaultMovementKeys[0], DefaultMovementKeys[1], DefaultMovementKeys[2],
+                                             DefaultMovementKeys[3]};
+std::atomic<float> deadZoneSetting{DefaultStickDeadZone}; // a resting stick drifts a little
+}
+
+void setMovementKeys(const MovementKeys& keys)
+{
+    for (std::size_t index = 0; index < keys.size(); ++index)
+        boundKeys[index].store(keys[index]);
+}
+
+MovementKeys movementKeys()
+{
+    MovementKeys keys;
+    for (std::size_t index = 0; index < keys.size(); ++index)
+        keys[index] = static_cast<sf::Keyboard::Key>(boundKeys[index].load());
+    return keys;
+}
+
+void setStickDeadZone(float deadZone)
+{
+    deadZoneSetting.store(deadZone);
+}
+
+float stickDeadZone()
+{
+    return deadZoneSetting.load();
 }
 
 sf::Vector2f keyboardDirection(const DirectionKeys& keys)
@@ -29,12 +59,12 @@ sf::Vector2f keyboardDirection(const DirectionKeys& keys)
     return direction;
 }
 
-sf::Vector2f controllerDirection(const ControllerSnapshot& controller)
+sf::Vector2f controllerDirection(const ControllerSnapshot& controller, float deadZone)
 {
     if (!controller.connected)
         return {};
     const sf::Vector2f direction(controller.axisX / StickScale, controller.axisY / StickScale);
-    if (std::fabs(direction.x) + std::fabs(direction.y) < StickDeadZone)
+    if (std::fabs(direction.x) + std::fabs(direction.y) < deadZone)
         return {};
     return direction;
 }
@@ -52,12 +82,24 @@ sf::Vector2f chooseDirection(std::int32_t mode, sf::Vector2f keyboard, sf::Vecto
 namespace {
 // A display connection of the sampling thread's own, opened at its first sample and kept for the run: one
 // keymap query answers all four keys in one round trip, and the frame loop's connection is never waited on.
+// The key codes follow the bindings: looked up again only when a binding changed.
 struct KeyboardLink {
     Display* display = XOpenDisplay(nullptr);
-    KeyCode w = display ? XKeysymToKeycode(display, XK_w) : 0;
-    KeyCode a = display ? XKeysymToKeycode(display, XK_a) : 0;
-    KeyCode s = display ? XKeysymToKeycode(display, XK_s) : 0;
-    KeyCode d = display ? XKeysymToKeycode(display, XK_d) : 0;
+    MovementKeys keys{};
+    std::array<KeyCode, 4> codes{};
+    bool resolved = false;
+
+    void follow(const MovementKeys& bound)
+    {
+        if (resolved && bound == keys)
+            return;
+        keys = bound;
+        for (std::size_t index = 0; index < keys.size(); ++index) {
+            const unsigned long symbol = keySymbolOf(keys[index]);
+            codes[index] = symbol ? XKeysymToKeycode(display, symbol) : 0;
+        }
+        resolved = true;
+    }
 };
 
 bool held(const char (&keymap)[32], KeyCode code)
@@ -74,10 +116,11 @@ DirectionKeys directionKeysDown()
         return keys; // no display: no keyboard
     char keymap[32] = {};
     XQueryKeymap(link.display, keymap);
-    keys.up = held(keymap, link.w);
-    keys.left = held(keymap, link.a);
-    keys.down = held(keymap, link.s);
-    keys.right = held(keymap, link.d);
+    link.follow(movementKeys());
+    keys.up = held(keymap, link.codes[0]);
+    keys.left = held(keymap, link.codes[1]);
+    keys.down = held(keymap, link.codes[2]);
+    keys.right = held(keymap, link.codes[3]);
     return keys;
 }
 
@@ -88,7 +131,7 @@ sf::Vector2f sampleDirection()
     const bool readsKeyboard = mode == KeyboardOnly || mode == KeyboardThenController;
     const bool readsController = mode == ControllerOnly || mode == KeyboardThenController;
     const sf::Vector2f keyboard = readsKeyboard ? keyboardDirection(directionKeysDown()) : sf::Vector2f();
-    const sf::Vector2f controller = readsController ? controllerDirection(controllerSnapshot()) : sf::Vector2f();
+    const sf::Vector2f controller = readsController ? controllerDirection(controllerSnapshot(), stickDeadZone()) : sf::Vector2f();
     return chooseDirection(mode, keyboard, controller);
 }
 

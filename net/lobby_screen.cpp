@@ -4,6 +4,7 @@
 #include "app/frame_state.hpp"
 #include "app/mouse_state.hpp"
 #include "app/settings.hpp"
+#include "app/settings_screen.hpp"
 #include "app/widgets.hpp"
 #include "match/match_guard.hpp"
 #include "match/match_state.hpp"
@@ -38,7 +39,8 @@ void refreshRoster()
     }
 }
 
-void drawCountdown(sf::RenderTarget& target, const LobbyLayout& layout)
+// Answers whether the countdown runs.
+bool drawCountdown(sf::RenderTarget& target, const LobbyLayout& layout)
 {
     bool running;
     std::int32_t remaining;
@@ -49,7 +51,7 @@ void drawCountdown(sf::RenderTarget& target, const LobbyLayout& layout)
     }
     if (!running) {
         lastCountdownSecond = CountdownHidden;
-        return;
+        return false;
     }
     const std::int32_t seconds = lobbyCountdownSeconds(remaining);
     if (seconds != lastCountdownSecond) {
@@ -64,6 +66,7 @@ void drawCountdown(sf::RenderTarget& target, const LobbyLayout& layout)
     number.setFillColor(sf::Color(255, 200, 0));
     const float numberLeft = area.left + (area.width - number.getLocalBounds().width) / 2.0f;
     drawShadowedText(target, number, {numberLeft, area.top + 56.0f * layout.sy}, {0.0f, 4.0f * layout.sy});
+    return true;
 }
 
 // A left release inside the chat box gives it focus, anywhere else takes focus away; the keys that type into it
@@ -109,9 +112,11 @@ void drawLobbyScreen()
     drawHeading(*target, layout, "Game Rules", layout.rules.left, layout.rules.top);
     drawGameRules(*target, layout);
     drawLobbyChat(*target, layout);
-    drawCountdown(*target, layout);
+    const bool countdown = drawCountdown(*target, layout);
     updateChatFocus(layout);
     drawButtons(layout);
+    if (!countdown)
+        drawSettingsButton(); // not once the match is about to start
 }
 
 } // namespace rz

@@ -141,6 +141,22 @@ TEST_F(SoundDevice, TheSameTrackGoesOnAndAStoppedOneStartsAgain)
     EXPECT_TRUE(musicStatus().playing);
 }
 
+TEST_F(SoundDevice, ThePlayersMixReachesTheTrackAlreadyPlaying)
+{
+    const std::string track = world->audio("music/ultra_ambience.ogg");
+    playMusic(track, 40);
+    ASSERT_TRUE(musicStatus().playing);
+    EXPECT_FLOAT_EQ(musicStatus().mixedVolume, 40.0f) << "the default mix changes nothing";
+    setAudioMix({50.0f, 50.0f, 100.0f, false});
+    EXPECT_FLOAT_EQ(musicStatus().mixedVolume, 10.0f) << "40 x 50 % x 50 %";
+    EXPECT_FLOAT_EQ(musicStatus().volume, 40.0f) << "the track's own volume is kept for the next change";
+    setAudioMix({100.0f, 100.0f, 100.0f, true});
+    EXPECT_FLOAT_EQ(musicStatus().mixedVolume, 0.0f) << "silenced";
+    setAudioMix({});
+    EXPECT_FLOAT_EQ(musicStatus().mixedVolume, 40.0f);
+    stopMusic();
+}
+
 TEST_F(SoundDevice, AnEffectStartedTwiceRestartsInsteadOfLayering)
 {
     world->reset({});

@@ -79,6 +79,13 @@ TEST(ControllerDirection, StickOverHundredWithADeadZoneAndNoNormalising)
     }
 }
 
+TEST(ControllerDirection, ThePlayersDeadZoneReplacesTheDefault)
+{
+    EXPECT_EQ(controllerDirection(stick(20, 5), 0.3f), sf::Vector2f()) << "0.25 inside a dead zone of 0.3";
+    EXPECT_NE(controllerDirection(stick(20, 5)), sf::Vector2f()) << "outside the default 0.14";
+    EXPECT_NE(controllerDirection(stick(8, 0), 0.05f), sf::Vector2f()) << "0.08 outside the smallest, 0.05";
+}
+
 TEST(ChooseDirection, ModeFourFallsBackToTheStickOnlyWhenTheKeysRest)
 {
     const sf::Vector2f wAndS = keyboardDirection({true, false, true, false}); // cancels to rest

@@ -41,8 +41,9 @@ TEST(SettingsScreen, ThreePanelsAndBackFitAnyAllowedWindow)
             const sf::FloatRect& area = layout.panels[panel];
             EXPECT_GE(area.top, 50.0f) << "below the top bar";
             EXPECT_LE(area.left + area.width, size.x) << size.x << " x " << size.y;
-            if (panel > 0)
+            if (panel > 0) {
                 EXPECT_GT(area.left, layout.panels[panel - 1].left + layout.panels[panel - 1].width) << "no overlap";
+            }
             EXPECT_LT(area.top + area.height, layout.backButton.top) << "the Back button below";
         }
         EXPECT_LE(layout.backButton.top + layout.backButton.height, size.y);

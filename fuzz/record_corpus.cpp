@@ -118,13 +118,13 @@ void lobbyAndMatch(Recording& r)
 void queueToLobby(Recording& r)
 {
     r.send(0, withString(wire::Identify, "demo"));
-    r.send(0, wire::message(wire::QueueJoin).i32(static_cast<std::int32_t>(server::QueueTypeCasual)));
+    r.send(0, wire::message(wire::QueueJoin).i32(static_cast<std::int32_t>(wire::QueueCasual)));
     r.ticks(20);
     r.send(0, wire::message(wire::Ready).boolean(true));
     r.send(0, wire::message(wire::Ready).boolean(false));
     r.ticks(140);
     r.send(0, wire::message(wire::LeaveLobby));
-    r.send(0, wire::message(wire::QueueJoin).i32(static_cast<std::int32_t>(server::QueueTypeCasual)));
+    r.send(0, wire::message(wire::QueueJoin).i32(static_cast<std::int32_t>(wire::QueueCasual)));
     r.send(0, withString(wire::Identify, "demo"));
 }
 

@@ -78,9 +78,9 @@ enum PowerupType : std::uint16_t {
     PowerupInvulnerable = 1,
     PowerupBoost = 2,
     PowerupCloak = 3,
-    PowerupStrongInvulnerable = 4,
+    PowerupStrongInvulnerable = 4, // the longer kind (EffectFlagZero)
     PowerupTeleport = 5,
-    PowerupSteam = 6,
+    PowerupSteam = 6, // douses the Fireball: it moves at half speed for a while
     PowerupShield = 7,
     PowerupExtraLife = 8,
 };

@@ -201,7 +201,7 @@ void GameLogic::onMove(Client& client, wire::Reader& reader)
 void GameLogic::onQueueJoin(Client& client, wire::Reader& reader, std::int64_t nowMs, Outbox& out)
 {
     const std::int32_t queueType = reader.i32();
-    if (!reader.ok() || !client.account || queueType != static_cast<std::int32_t>(QueueTypeCasual)
+    if (!reader.ok() || !client.account || queueType != static_cast<std::int32_t>(wire::QueueCasual)
         || client.lobby >= 0)
         return;
     if (!client.queuedSinceMs) {
@@ -342,7 +342,7 @@ void GameLogic::placeQueuedClients(std::int64_t nowMs, Outbox& out)
 void GameLogic::fillWithBots(int lobbyIndex)
 {
     Lobby& lobby = lobbyList[lobbyIndex];
-    if (lobby.humanCount() == 0 || lobby.phase() != MatchPhase::Lobby)
+    if (lobby.humanCount() == 0 || lobby.phase() != wire::MatchPhase::Lobby)
         return;
     while (lobby.members().size() < LobbySeats) {
         std::optional<LobbyMember> bot = bots.take(random);
@@ -355,7 +355,7 @@ void GameLogic::fillWithBots(int lobbyIndex)
 void GameLogic::updateCountdown(int lobbyIndex, std::int64_t nowMs, Outbox& out)
 {
     Lobby& lobby = lobbyList[lobbyIndex];
-    if (lobby.phase() != MatchPhase::Lobby)
+    if (lobby.phase() != wire::MatchPhase::Lobby)
         return;
     const bool shouldRun = lobby.allHumansReady();
     if (shouldRun && !lobby.countdownEndsMs) {
@@ -383,7 +383,7 @@ void GameLogic::startMatch(int lobbyIndex, std::int64_t nowMs, Outbox& out)
 {
     Lobby& lobby = lobbyList[lobbyIndex];
     lobby.countdownEndsMs.reset();
-    lobby.setPhase(MatchPhase::Running);
+    lobby.setPhase(wire::MatchPhase::Running);
     matches[lobbyIndex] = matchFactory(lobby, settings);
     matches[lobbyIndex]->start(lobby, nowMs, out);
     announce(lobbyIndex, "The match has begun. Good luck!", out);
@@ -394,7 +394,7 @@ void GameLogic::endMatch(int lobbyIndex, const char* how)
 {
     Lobby& lobby = lobbyList[lobbyIndex];
     matches[lobbyIndex].reset();
-    lobby.setPhase(MatchPhase::Lobby);
+    lobby.setPhase(wire::MatchPhase::Lobby);
     lobby.setAllHumansReady(false);
     logLine(std::string("Match ") + how + " in lobby " + lobby.id());
 }
@@ -429,7 +429,7 @@ void GameLogic::announce(int lobbyIndex, const std::string& text, Outbox& out)
 void GameLogic::botChat(int lobbyIndex, std::int64_t elapsedMs, Outbox& out)
 {
     const Lobby& lobby = lobbyList[lobbyIndex];
-    if (lobby.phase() != MatchPhase::Lobby || lobby.humanCount() == 0 || lobby.botCount() == 0
+    if (lobby.phase() != wire::MatchPhase::Lobby || lobby.humanCount() == 0 || lobby.botCount() == 0
         || settings.botChatMeanIntervalMs <= 0)
         return;
     const double chance = static_cast<double>(elapsedMs) / static_cast<double>(settings.botChatMeanIntervalMs);

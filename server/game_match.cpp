@@ -10,14 +10,14 @@ void sendToHumans(const Lobby& lobby, const Bytes& bytes, Outbox& out)
 
 std::int64_t matchLengthMs(const Lobby& lobby, const GameSettings& settings)
 {
-    return lobby.rules().gameMode == GameModeTreasury ? settings.treasuryMatchMs : settings.classicMatchMs;
+    return lobby.rules().gameMode == wire::GameModeTreasury ? settings.treasuryMatchMs : settings.classicMatchMs;
 }
 
 void TimedPlaceholderMatch::start(Lobby& lobby, std::int64_t nowMs, Outbox& out)
 {
     endsMs = nowMs + lengthMs;
     message::MatchUpdate update(lobby.id());
-    update.countdownFlag(false).timer(static_cast<std::uint64_t>(lengthMs)).phase(MatchPhase::Running);
+    update.countdownFlag(false).timer(static_cast<std::uint64_t>(lengthMs)).phase(wire::MatchPhase::Running);
     sendToHumans(lobby, update.bytes(), out);
 }
 

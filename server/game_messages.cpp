@@ -80,32 +80,32 @@ MatchUpdate::MatchUpdate(const std::string& lobbyId)
 
 MatchUpdate& MatchUpdate::countdownFlag(bool running)
 {
-    writer.i32(KeyCountdownFlag).boolean(running);
+    writer.i32(wire::KeyCountdownFlag).boolean(running);
     return *this;
 }
 
 MatchUpdate& MatchUpdate::timer(std::uint64_t milliseconds)
 {
-    writer.i32(KeyTimer).u64(milliseconds);
+    writer.i32(wire::KeyTimer).u64(milliseconds);
     return *this;
 }
 
-MatchUpdate& MatchUpdate::phase(MatchPhase value)
+MatchUpdate& MatchUpdate::phase(wire::MatchPhase value)
 {
-    writer.i32(KeyPhase).u32(static_cast<std::uint32_t>(value));
+    writer.i32(wire::KeyPhase).u32(static_cast<std::uint32_t>(value));
     return *this;
 }
 
 MatchUpdate& MatchUpdate::winner(std::uint32_t value)
 {
-    writer.i32(KeyWinner).u32(value);
+    writer.i32(wire::KeyWinner).u32(value);
     return *this;
 }
 
 MatchUpdate& MatchUpdate::teams(const std::vector<TeamAssignment>& assignments)
 {
     const auto count = clampedCount<std::uint8_t>(assignments.size());
-    writer.i32(KeyTeams).u8(count);
+    writer.i32(wire::KeyTeams).u8(count);
     for (std::size_t i = 0; i < count; ++i)
         writer.string(assignments[i].name).i32(assignments[i].team);
     return *this;
@@ -113,20 +113,20 @@ MatchUpdate& MatchUpdate::teams(const std::vector<TeamAssignment>& assignments)
 
 MatchUpdate& MatchUpdate::gameMode(std::uint32_t value)
 {
-    writer.i32(KeyGameMode).u32(value);
+    writer.i32(wire::KeyGameMode).u32(value);
     return *this;
 }
 
 MatchUpdate& MatchUpdate::queueType(std::uint32_t value)
 {
-    writer.i32(KeyQueueType).u32(value);
+    writer.i32(wire::KeyQueueType).u32(value);
     return *this;
 }
 
 MatchUpdate& MatchUpdate::powerups(const std::vector<std::uint32_t>& values)
 {
     const auto count = clampedCount<std::uint16_t>(values.size());
-    writer.i32(KeyPowerups).u16(count);
+    writer.i32(wire::KeyPowerups).u16(count);
     for (std::size_t i = 0; i < count; ++i)
         writer.u32(values[i]);
     return *this;
@@ -134,15 +134,15 @@ MatchUpdate& MatchUpdate::powerups(const std::vector<std::uint32_t>& values)
 
 MatchUpdate& MatchUpdate::gemSlots(const std::vector<bool>& filled)
 {
-    writer.i32(KeyGemSlots);
-    for (std::size_t i = 0; i < GemSlotCount; ++i)
+    writer.i32(wire::KeyGemSlots);
+    for (std::size_t i = 0; i < wire::GemSlotCount; ++i)
         writer.boolean(i < filled.size() && filled[i]);
     return *this;
 }
 
 MatchUpdate& MatchUpdate::arena(const ArenaLayout& layout)
 {
-    writer.i32(KeyGrid).u8(layout.width).u8(layout.height);
+    writer.i32(wire::KeyGrid).u8(layout.width).u8(layout.height);
     const std::size_t cellCount = static_cast<std::size_t>(layout.width) * layout.height;
     for (std::size_t i = 0; i < cellCount; ++i)
         writer.u8(i < layout.cells.size() ? layout.cells[i] : 0);
@@ -151,12 +151,12 @@ MatchUpdate& MatchUpdate::arena(const ArenaLayout& layout)
     for (std::size_t i = 0; i < spawnCount; ++i)
         writer.i16(layout.spawnPoints[i].x).i16(layout.spawnPoints[i].y);
 
-    writer.i32(KeyTeamBases).u8(static_cast<std::uint8_t>(layout.teamBases.size()));
+    writer.i32(wire::KeyTeamBases).u8(static_cast<std::uint8_t>(layout.teamBases.size()));
     for (std::size_t team = 0; team < layout.teamBases.size(); ++team)
         writer.u8(static_cast<std::uint8_t>(team)).i16(layout.teamBases[team].x).i16(layout.teamBases[team].y);
 
     const auto flameCount = clampedCount<std::uint8_t>(layout.flamePoints.size());
-    writer.i32(KeyFlamePoints).u8(flameCount);
+    writer.i32(wire::KeyFlamePoints).u8(flameCount);
     for (std::size_t i = 0; i < flameCount; ++i)
         writer.u8(static_cast<std::uint8_t>(i)).i16(layout.flamePoints[i].x).i16(layout.flamePoints[i].y);
     return *this;

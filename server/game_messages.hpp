@@ -13,29 +13,9 @@ namespace rz::server {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Keys of the match-state stream that follows a MatchUpdate's lobby id.
-enum MatchKey : std::int32_t {
-    KeyGrid = 0,          // u8 W, u8 H, W*H u8 cells, u8 n, n x (i16 x, i16 y) spawn points
-    KeyCountdownFlag = 1, // bool: the start countdown runs
-    KeyTimer = 2,         // u64 milliseconds
-    KeyPhase = 3,         // u32: 1 lobby, 2 match running, 3 results
-    KeyTeams = 4,         // u8 n, n x (string name, i32 team)
-    KeyWinner = 6,        // u32
-    KeyGameMode = 7,      // u32
-    KeyGemSlots = 8,      // 10 x bool
-    KeyQueueType = 9,     // u32
-    KeyPowerups = 10,     // u16 n, n x u32
-    KeyTeamBases = 256,   // u8 n, n x (u8 team, i16 x, i16 y)
-    KeyFlamePoints = 257, // u8 n, n x (u8 index, i16 x, i16 y)
-};
-
-enum class MatchPhase : std::uint32_t { Lobby = 1, Running = 2, Results = 3 };
-constexpr std::int32_t TeamUnassigned = -1;
-constexpr std::size_t GemSlotCount = 10;
-
 struct TeamAssignment {
     std::string name;
-    std::int32_t team = TeamUnassigned;
+    std::int32_t team = wire::TeamUnassigned;
 };
 
 namespace message {
@@ -58,7 +38,7 @@ public:
     explicit MatchUpdate(const std::string& lobbyId);
     MatchUpdate& countdownFlag(bool running);
     MatchUpdate& timer(std::uint64_t milliseconds);
-    MatchUpdate& phase(MatchPhase value);
+    MatchUpdate& phase(wire::MatchPhase value);
     MatchUpdate& winner(std::uint32_t value);
     MatchUpdate& teams(const std::vector<TeamAssignment>& assignments);
     MatchUpdate& gameMode(std::uint32_t value);

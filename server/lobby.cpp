@@ -17,7 +17,7 @@ std::size_t Lobby::botCount() const
 
 bool Lobby::open() const
 {
-    return currentPhase == MatchPhase::Lobby && humanCount() < LobbySeats;
+    return currentPhase == wire::MatchPhase::Lobby && humanCount() < LobbySeats;
 }
 
 bool Lobby::allHumansReady() const
@@ -148,7 +148,7 @@ Bytes Lobby::fullStateMessage(std::int64_t nowMs) const
 {
     std::vector<TeamAssignment> teams;
     for (const LobbyMember& member : seats)
-        teams.push_back({member.userName, TeamUnassigned});
+        teams.push_back({member.userName, wire::TeamUnassigned});
 
     message::MatchUpdate update(id());
     update.gameMode(definition->gameMode)

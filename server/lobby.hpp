@@ -35,8 +35,8 @@ public:
     // Bots give up their seats, so a lobby is open while humans can still get in and no match runs.
     bool open() const;
     bool allHumansReady() const; // false without humans
-    MatchPhase phase() const { return currentPhase; }
-    void setPhase(MatchPhase phase) { currentPhase = phase; }
+    wire::MatchPhase phase() const { return currentPhase; }
+    void setPhase(wire::MatchPhase phase) { currentPhase = phase; }
 
     LobbyMember* findHuman(const Endpoint& endpoint);
     LobbyMember* findMember(const std::string& userName);
@@ -63,7 +63,7 @@ private:
 
     const LobbyDefinition* definition;
     std::vector<LobbyMember> seats;
-    MatchPhase currentPhase = MatchPhase::Lobby;
+    wire::MatchPhase currentPhase = wire::MatchPhase::Lobby;
 };
 
 } // namespace rz::server

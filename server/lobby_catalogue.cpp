@@ -37,10 +37,10 @@ std::vector<LobbyDefinition> buildCatalogue()
     const ArenaLayout treasuryArena =
         makeArena(28, 20, {{6, 5}, {21, 5}, {6, 14}, {21, 14}, {13, 9}, {14, 10}, {13, 10}, {14, 9}}, 2);
     return {
-        {"RZ-101", "Cinder Hall", GameModeClassic, QueueTypeCasual, {1, 2, 3, 5, 7}, classicArena},
-        {"RZ-102", "Ember Court", GameModeClassic, QueueTypeCasual, {1, 2, 4, 6, 8}, classicArena},
-        {"RZ-201", "Gem Vault", GameModeTreasury, QueueTypeCasual, {1, 2, 3, 5, 6, 7, 8}, treasuryArena},
-        {"RZ-202", "Gear Hoard", GameModeTreasury, QueueTypeCasual, {2, 3, 4, 5, 7}, treasuryArena},
+        {"RZ-101", "Cinder Hall", wire::GameModeClassic, wire::QueueCasual, {1, 2, 3, 5, 7}, classicArena},
+        {"RZ-102", "Ember Court", wire::GameModeClassic, wire::QueueCasual, {1, 2, 4, 6, 8}, classicArena},
+        {"RZ-201", "Gem Vault", wire::GameModeTreasury, wire::QueueCasual, {1, 2, 3, 5, 6, 7, 8}, treasuryArena},
+        {"RZ-202", "Gear Hoard", wire::GameModeTreasury, wire::QueueCasual, {2, 3, 4, 5, 7}, treasuryArena},
     };
 }
 

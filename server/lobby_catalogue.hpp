@@ -1,15 +1,13 @@
 #pragma once
 // The fixed lobbies of the practice server: their names, rules and arenas.
+#include "protocol/wire.hpp"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace rz::server {
-
-constexpr std::uint32_t GameModeClassic = 512;
-constexpr std::uint32_t GameModeTreasury = 513;
-constexpr std::uint32_t QueueTypeCasual = 768;
 
 struct ArenaPoint {
     std::int16_t x = 0; // whole units
@@ -29,8 +27,8 @@ struct ArenaLayout {
 struct LobbyDefinition {
     std::string id;   // shown in the client's caption
     std::string name; // what the lobby list shows and JoinLobby names
-    std::uint32_t gameMode = GameModeClassic;
-    std::uint32_t queueType = QueueTypeCasual;
+    std::uint32_t gameMode = wire::GameModeClassic;
+    std::uint32_t queueType = wire::QueueCasual;
     std::vector<std::uint32_t> powerups;
     ArenaLayout arena;
 };

@@ -16,7 +16,7 @@ Field saturated(double value)
     return static_cast<Field>(std::clamp(std::round(value), low, high));
 }
 
-wire::Writer matchEvent(const std::string& lobbyId, MatchEventKind kind)
+wire::Writer matchEvent(const std::string& lobbyId, wire::MatchEventKind kind)
 {
     wire::Writer writer = wire::message(wire::MatchEvent);
     writer.string(lobbyId).u32(kind);
@@ -31,10 +31,10 @@ std::int32_t hundredths32(double value) { return saturated<std::int32_t>(value *
 
 Bytes roundReset(const std::string& lobbyId)
 {
-    return matchEvent(lobbyId, EventRoundReset).bytes();
+    return matchEvent(lobbyId, wire::EventRoundReset).bytes();
 }
 
-Bytes pointEvent(const std::string& lobbyId, MatchEventKind kind, const std::string& name, SimVec at)
+Bytes pointEvent(const std::string& lobbyId, wire::MatchEventKind kind, const std::string& name, SimVec at)
 {
     wire::Writer writer = matchEvent(lobbyId, kind);
     wire::writeMatchEventPoint(writer, {name, wholeUnits(at.x), wholeUnits(at.y)});
@@ -43,24 +43,27 @@ Bytes pointEvent(const std::string& lobbyId, MatchEventKind kind, const std::str
 
 Bytes itemCreated(const std::string& lobbyId, std::uint16_t id, std::uint16_t type, SimVec at)
 {
-    wire::Writer writer = matchEvent(lobbyId, EventItem);
-    writer.u32(ItemCreated).u16(id).u16(type).i16(wholeUnits(at.x)).i16(wholeUnits(at.y));
+    wire::Writer writer = matchEvent(lobbyId, wire::EventItem);
+    writer.u32(wire::ItemCreated);
+    wire::writeItemCreated(writer, {id, type, wholeUnits(at.x), wholeUnits(at.y)});
     return writer.bytes();
 }
 
 Bytes itemCollected(const std::string& lobbyId, std::uint16_t id)
 {
-    wire::Writer writer = matchEvent(lobbyId, EventItem);
-    writer.u32(ItemCollected).u16(id);
+    wire::Writer writer = matchEvent(lobbyId, wire::EventItem);
+    writer.u32(wire::ItemCollected);
+    wire::writeItemCollected(writer, {id});
     return writer.bytes();
 }
 
 Bytes playerEvent(const std::string& lobbyId, std::uint16_t id, std::uint16_t code, const std::string& name, SimVec a,
     SimVec b)
 {
-    wire::Writer writer = matchEvent(lobbyId, EventItem);
-    writer.u32(ItemPlayerEvent).u16(id).u16(code).string(name);
-    writer.i16(hundredths16(a.x)).i16(hundredths16(a.y)).i16(hundredths16(b.x)).i16(hundredths16(b.y));
+    wire::Writer writer = matchEvent(lobbyId, wire::EventItem);
+    writer.u32(wire::ItemPlayerEvent);
+    wire::writePlayerEvent(writer, {id, code, name, hundredths16(a.x), hundredths16(a.y), hundredths16(b.x),
+                                    hundredths16(b.y)});
     return writer.bytes();
 }
 

@@ -11,12 +11,9 @@
 
 namespace rz::server::message {
 
-enum MatchEventKind : std::uint32_t { EventRoundReset = 1, EventHit = 2, EventItem = 3, EventSparks = 4 };
-enum ItemEventKind : std::uint32_t { ItemCreated = 0, ItemCollected = 1, ItemPlayerEvent = 2 };
-
 Bytes roundReset(const std::string& lobbyId);
 // Kind 2 (hit) or 4 (sparks) at the point, naming the player.
-Bytes pointEvent(const std::string& lobbyId, MatchEventKind kind, const std::string& name, SimVec at);
+Bytes pointEvent(const std::string& lobbyId, wire::MatchEventKind kind, const std::string& name, SimVec at);
 Bytes itemCreated(const std::string& lobbyId, std::uint16_t id, std::uint16_t type, SimVec at);
 Bytes itemCollected(const std::string& lobbyId, std::uint16_t id);
 Bytes playerEvent(const std::string& lobbyId, std::uint16_t id, std::uint16_t code, const std::string& name, SimVec a,

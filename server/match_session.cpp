@@ -80,7 +80,7 @@ void SimulatedMatch::start(Lobby& lobby, std::int64_t nowMs, Outbox& out)
     sendToHumans(lobby, message::roundReset(lobby.id()), out);
     sendToHumans(lobby, lobby.readyMessage(), out);
     message::MatchUpdate update(lobby.id());
-    update.countdownFlag(false).gemSlots({}).teams(teams()).phase(MatchPhase::Running);
+    update.countdownFlag(false).gemSlots({}).teams(teams()).phase(wire::MatchPhase::Running);
     sendToHumans(lobby, update.bytes(), out);
     sendPlayerStates(lobby, out);
 }
@@ -152,19 +152,19 @@ void SimulatedMatch::startRound(Lobby& lobby, Outbox& out)
 
 void SimulatedMatch::finishRound(Lobby& lobby, Outbox& out)
 {
-    const Winner winner = *simulation->outcome();
+    const wire::Winner winner = *simulation->outcome();
     currentStage = Stage::Results;
     stageTicks = 0;
     message::MatchUpdate update(lobby.id());
-    update.winner(winner).timer(static_cast<std::uint64_t>(settings.resultsMs)).phase(MatchPhase::Results);
+    update.winner(winner).timer(static_cast<std::uint64_t>(settings.resultsMs)).phase(wire::MatchPhase::Results);
     sendToHumans(lobby, update.bytes(), out);
-    const std::string verdict = winner == WinnerFireball ? "The Fireball wins!" : "The Gearlets win!";
+    const std::string verdict = winner == wire::WinnerFireball ? "The Fireball wins!" : "The Gearlets win!";
     sendToHumans(lobby, message::chat(ServerChatSender, verdict), out);
     logLine("Match over in lobby " + lobby.id() + ": " + verdict);
     recordStatistics(lobby, winner, out);
 }
 
-void SimulatedMatch::recordStatistics(const Lobby& lobby, Winner winner, Outbox& out)
+void SimulatedMatch::recordStatistics(const Lobby& lobby, wire::Winner winner, Outbox& out)
 {
     std::vector<StatisticsDelta> deltas;
     for (const SimPlayer& player : simulation->players) {
@@ -175,10 +175,10 @@ void SimulatedMatch::recordStatistics(const Lobby& lobby, Winner winner, Outbox&
         Statistics& add = delta.add;
         if (player.fireball()) {
             add.fireballGames = 1;
-            add.fireballWins = winner == WinnerFireball ? 1 : 0;
+            add.fireballWins = winner == wire::WinnerFireball ? 1 : 0;
         } else {
             add.gearletGames = 1;
-            add.gearletWins = winner == WinnerGearlets ? 1 : 0;
+            add.gearletWins = winner == wire::WinnerGearlets ? 1 : 0;
         }
         add.kills = player.tally.kills;
         add.gemsCollected = player.tally.gems;
@@ -199,10 +199,10 @@ void SimulatedMatch::closeMatch(Lobby& lobby, Outbox& out)
     lobby.setAllHumansReady(false);
     std::vector<TeamAssignment> unassigned;
     for (const LobbyMember& member : lobby.members())
-        unassigned.push_back({member.userName, TeamUnassigned});
+        unassigned.push_back({member.userName, wire::TeamUnassigned});
     sendToHumans(lobby, message::roundReset(lobby.id()), out);
     message::MatchUpdate update(lobby.id());
-    update.gemSlots({}).teams(unassigned).countdownFlag(false).phase(MatchPhase::Lobby);
+    update.gemSlots({}).teams(unassigned).countdownFlag(false).phase(wire::MatchPhase::Lobby);
     sendToHumans(lobby, update.bytes(), out);
     // Every client then shows the same ready flags: humans not ready, bots ready.
     sendToHumans(lobby, lobby.readyMessage(), out);
@@ -248,8 +248,8 @@ void SimulatedMatch::sendEvents(const Lobby& lobby, const std::vector<SimEvent>&
             sendToHumans(lobby, message::playerEvent(id, event.itemId, event.type, nameOf(event.player), event.a, event.b), out);
             break;
         case SimEvent::Kind::Hit:
-            sendToHumans(lobby, message::pointEvent(id, message::EventHit, nameOf(event.player), event.a), out);
-            sendToHumans(lobby, message::pointEvent(id, message::EventSparks, nameOf(event.player), event.a), out);
+            sendToHumans(lobby, message::pointEvent(id, wire::EventHit, nameOf(event.player), event.a), out);
+            sendToHumans(lobby, message::pointEvent(id, wire::EventSparks, nameOf(event.player), event.a), out);
             break;
         case SimEvent::Kind::SlotFilled: {
             message::MatchUpdate update(id);
@@ -277,11 +277,11 @@ void SimulatedMatch::sendPlayerStates(const Lobby& lobby, Outbox& out)
         state.lives = static_cast<std::uint8_t>(std::clamp(player.lives, 0, 255));
         const SimEffects& effects = player.effects;
         state.effects = {
-            {EffectFlagZero, effects.strongInvulnerable ? effectMs(effects.invulnerable) : 0u},
-            {EffectInvulnerable, effectMs(effects.invulnerable)},
-            {EffectBoost, effectMs(effects.boost)},
-            {EffectCloak, effectMs(effects.cloak)},
-            {EffectShield, effectMs(effects.shield)},
+            {wire::EffectFlagZero, effects.strongInvulnerable ? effectMs(effects.invulnerable) : 0u},
+            {wire::EffectInvulnerable, effectMs(effects.invulnerable)},
+            {wire::EffectBoost, effectMs(effects.boost)},
+            {wire::EffectCloak, effectMs(effects.cloak)},
+            {wire::EffectShield, effectMs(effects.shield)},
         };
         state.docked = player.docked;
         state.dockProgress = static_cast<std::uint8_t>(std::min(100, player.dockTicks * 100 / DockTicks));

@@ -50,7 +50,7 @@ private:
     void closeMatch(Lobby& lobby, Outbox& out);
     void sendEvents(const Lobby& lobby, const std::vector<SimEvent>& events, Outbox& out);
     void sendPlayerStates(const Lobby& lobby, Outbox& out);
-    void recordStatistics(const Lobby& lobby, rules::Winner winner, Outbox& out);
+    void recordStatistics(const Lobby& lobby, wire::Winner winner, Outbox& out);
     std::vector<TeamAssignment> teams() const;
     std::vector<bool> slotFlags() const;
 

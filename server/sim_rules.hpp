@@ -1,5 +1,7 @@
 #pragma once
 // The numbers of a match. Times are in ticks of the fixed 60 Hz step, speeds in units per tick.
+#include "protocol/wire.hpp"
+
 #include <cstdint>
 
 namespace rz::server::rules {
@@ -22,8 +24,7 @@ constexpr double BaseReach = 10.0; // a carrier this close to its base docks
 constexpr int StartingLives = 3;
 constexpr int MaxLives = 5;
 
-constexpr int GemCount = 10;
-constexpr std::uint16_t FirstGemType = 61441;
+constexpr int GemCount = static_cast<int>(wire::GemSlotCount);
 constexpr int FirstGemDelay = ticksOf(1.0);
 constexpr int NextGemDelay = ticksOf(6.0);
 constexpr int DockTicks = ticksOf(2.0);
@@ -47,39 +48,5 @@ constexpr int FlameBurstTicks = ticksOf(0.75);
 constexpr int FlameBurstCooldown = ticksOf(10.0);
 constexpr double FlameBurstRange = 60.0;
 constexpr double CloakVisibleRange = 45.0; // a cloaked Gearlet is seen by the Fireball only this close
-
-// Powerup types offered by lobbies, and what each does when a Gearlet touches it.
-enum PowerupType : std::uint16_t {
-    PowerupInvulnerable = 1,
-    PowerupBoost = 2,
-    PowerupCloak = 3,
-    PowerupStrongInvulnerable = 4,
-    PowerupTeleport = 5,
-    PowerupSteam = 6, // douses the Fireball: it moves at half speed for a while
-    PowerupShield = 7,
-    PowerupExtraLife = 8,
-};
-
-// Player-event codes.
-enum EventCode : std::uint16_t {
-    CodeInvulnerable = 1,
-    CodeBoost = 2,
-    CodeGet = 3,
-    CodeFlame = 4,
-    CodeTeleport = 5,
-    CodeSteam = 6,
-};
-
-// Effect keys of a PlayerMove; every message carries all of them, 0 when inactive.
-enum EffectKey : std::uint16_t {
-    EffectFlagZero = 0,
-    EffectInvulnerable = 1,
-    EffectBoost = 2,
-    EffectCloak = 3,
-    EffectShield = 7,
-};
-
-// MatchUpdate key 6.
-enum Winner : std::uint32_t { WinnerFireball = 1, WinnerGearlets = 2 };
 
 } // namespace rz::server::rules

@@ -95,7 +95,7 @@ void SimWorld::step(std::vector<SimEvent>& events)
         return;
     ++elapsed;
     for (const auto& [gemIndex, where] : pendingDrops)
-        placeItem(static_cast<std::uint16_t>(FirstGemType + gemIndex), gemIndex, where, events);
+        placeItem(static_cast<std::uint16_t>(wire::FirstGemType + gemIndex), gemIndex, where, events);
     pendingDrops.clear();
 
     for (SimPlayer& player : players)
@@ -241,42 +241,42 @@ void SimWorld::applyPowerup(int index, const SimItem& item, std::vector<SimEvent
     event.player = index;
     event.a = event.b = item.position;
     switch (item.type) {
-    case PowerupInvulnerable:
-        event.type = CodeInvulnerable;
+    case wire::PowerupInvulnerable:
+        event.type = wire::CodeInvulnerable;
         if (!player.effects.strongInvulnerable || player.effects.invulnerable < InvulnerableTicks) {
             player.effects.invulnerable = InvulnerableTicks;
             player.effects.strongInvulnerable = false;
         }
         break;
-    case PowerupStrongInvulnerable:
-        event.type = CodeInvulnerable;
+    case wire::PowerupStrongInvulnerable:
+        event.type = wire::CodeInvulnerable;
         player.effects.invulnerable = StrongInvulnerableTicks;
         player.effects.strongInvulnerable = true;
         break;
-    case PowerupBoost:
-        event.type = CodeBoost;
+    case wire::PowerupBoost:
+        event.type = wire::CodeBoost;
         player.effects.boost = BoostTicks;
         break;
-    case PowerupCloak:
-        event.type = CodeGet;
+    case wire::PowerupCloak:
+        event.type = wire::CodeGet;
         player.effects.cloak = CloakTicks;
         break;
-    case PowerupShield:
-        event.type = CodeGet;
+    case wire::PowerupShield:
+        event.type = wire::CodeGet;
         player.effects.shield = ShieldTicks;
         break;
-    case PowerupExtraLife:
-        event.type = CodeGet;
+    case wire::PowerupExtraLife:
+        event.type = wire::CodeGet;
         player.lives = std::min(MaxLives, player.lives + 1);
         break;
-    case PowerupTeleport:
-        event.type = CodeTeleport;
+    case wire::PowerupTeleport:
+        event.type = wire::CodeTeleport;
         event.a = player.position;
         player.position = freeSpot();
         event.b = player.position;
         break;
-    case PowerupSteam:
-        event.type = CodeSteam;
+    case wire::PowerupSteam:
+        event.type = wire::CodeSteam;
         for (SimPlayer& other : players)
             if (other.fireball())
                 other.steamed = SteamTicks;
@@ -301,7 +301,7 @@ void SimWorld::fireballTurn(int index, std::vector<SimEvent>& events)
             fireball.flameCooldown = FlameBurstCooldown;
             SimEvent event;
             event.kind = SimEvent::Kind::PlayerEvent;
-            event.type = CodeFlame;
+            event.type = wire::CodeFlame;
             event.player = index;
             event.a = event.b = fireball.position;
             events.push_back(event);
@@ -323,7 +323,7 @@ void SimWorld::hit(int fireball, int gearletIndex, std::vector<SimEvent>& events
     ++gearlet.tally.deaths;
     --gearlet.lives;
     if (gearlet.carriedGem >= 0) {
-        placeItem(static_cast<std::uint16_t>(FirstGemType + gearlet.carriedGem), gearlet.carriedGem, gearlet.position,
+        placeItem(static_cast<std::uint16_t>(wire::FirstGemType + gearlet.carriedGem), gearlet.carriedGem, gearlet.position,
             events);
         gearlet.carriedGem = -1;
     }
@@ -351,7 +351,7 @@ void SimWorld::spawnItems(std::vector<SimEvent>& events)
         if (gemDelay > 0) {
             --gemDelay;
         } else {
-            placeItem(static_cast<std::uint16_t>(FirstGemType + nextGem), nextGem, freeSpot(), events);
+            placeItem(static_cast<std::uint16_t>(wire::FirstGemType + nextGem), nextGem, freeSpot(), events);
             ++nextGem;
         }
     }
@@ -404,13 +404,13 @@ void SimWorld::decideOutcome()
     const bool allSlots = std::all_of(slots.begin(), slots.end(), [](bool filled) { return filled; });
 
     if (hadGearlets && !gearletIn)
-        result = WinnerFireball;
+        result = wire::WinnerFireball;
     else if (!fireballPresent && gearletIn)
-        result = WinnerGearlets; // the Fireball left the lobby
-    else if (mode == GameModeTreasury && allSlots)
-        result = WinnerGearlets;
+        result = wire::WinnerGearlets; // the Fireball left the lobby
+    else if (mode == wire::GameModeTreasury && allSlots)
+        result = wire::WinnerGearlets;
     else if (elapsed >= lengthTicks)
-        result = mode == GameModeTreasury ? WinnerFireball : (gearletIn ? WinnerGearlets : WinnerFireball);
+        result = mode == wire::GameModeTreasury ? wire::WinnerFireball : (gearletIn ? wire::WinnerGearlets : wire::WinnerFireball);
 }
 
 } // namespace rz::server

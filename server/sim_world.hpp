@@ -94,7 +94,7 @@ public:
     // Advances one tick; what happened is appended to `events` in the order the client must see it.
     void step(std::vector<SimEvent>& events);
     // Set once the round has ended.
-    std::optional<rules::Winner> outcome() const { return result; }
+    std::optional<wire::Winner> outcome() const { return result; }
     // A member left the lobby: it is out of the round.
     void removePlayer(const std::string& name);
 
@@ -140,7 +140,7 @@ private:
     std::uint16_t nextItemId = 1;
     std::array<SimVec, 5> bases{};
     bool hadGearlets = false;
-    std::optional<rules::Winner> result;
+    std::optional<wire::Winner> result;
 };
 
 } // namespace rz::server

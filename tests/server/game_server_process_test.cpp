@@ -165,7 +165,7 @@ TEST(GameServerProcess, JoinAnswersFourMessagesInOrderWithSeededBotsFillingToFiv
     EXPECT_EQ(state->teams.size(), 5u);
     EXPECT_TRUE(state->has(1));
     EXPECT_FALSE(state->countdownFlag);
-    EXPECT_EQ(state->phase, 1u);
+    EXPECT_EQ(state->phase, wire::MatchPhase::Lobby);
 
     const auto welcome = readChat(demo->receive(3s).value_or(Bytes{}));
     ASSERT_TRUE(welcome);
@@ -275,7 +275,7 @@ TEST(GameServerProcess, ReadyIsBroadcastAndTheCountdownRunsIntoTheMatch)
 
     const auto started = readMatchUpdate(demo->waitFor(wire::MatchUpdate, 3s).value_or(Bytes{}));
     ASSERT_TRUE(started);
-    EXPECT_EQ(started->phase, 2u);
+    EXPECT_EQ(started->phase, wire::MatchPhase::Running);
     EXPECT_FALSE(started->countdownFlag);
     EXPECT_TRUE(server.process->waitForLog("Match started", 3000));
 

@@ -152,7 +152,7 @@ bool readyIntoTheRound(rz::test::PracticeServer& server, rz::test::UdpTestClient
     client.send(rz::wire::readyRequest(true));
     if (client.receiveUntil([](const rz::test::Bytes& bytes) {
                   const auto update = rz::test::readMatchUpdate(bytes);
-                  return update && update->phase == 2;
+                  return update && update->phase == rz::wire::MatchPhase::Running;
               },
             10s)
             .empty())

@@ -97,7 +97,7 @@ TEST(LobbyLogic, JoinAnswersIdRosterReadyAndTheFullLobbyState)
     for (const auto& [name, team] : state->teams)
         EXPECT_EQ(team, -1) << name << " has no team before the match";
     EXPECT_FALSE(state->countdownFlag);
-    EXPECT_EQ(state->phase, 1u);
+    EXPECT_EQ(state->phase, wire::MatchPhase::Lobby);
     EXPECT_EQ(state->keys.back(), 3) << "the phase comes last, after the rules it applies to";
 
     const auto welcome = readChat(datagrams[4]);
@@ -147,7 +147,7 @@ TEST(LobbyLogic, AFullLobbyOrARunningOneRefusesWithoutAnswer)
     h.join(clientAt(8), "Cinder Hall");
     h.ready(clientAt(8), true);
     h.advance(h.settings.countdownMs + 100);
-    ASSERT_EQ(h.logic.lobbies()[0].phase(), server::MatchPhase::Running);
+    ASSERT_EQ(h.logic.lobbies()[0].phase(), wire::MatchPhase::Running);
     EXPECT_FALSE(h.lobbyList(clientAt(6))[0].open);
     EXPECT_TRUE(h.join(clientAt(6), "Cinder Hall").empty());
     EXPECT_TRUE(h.join(clientAt(6), "No Such Lobby").empty());
@@ -298,17 +298,17 @@ TEST(LobbyLogic, TheCountdownRunsIntoTheMatchAndThePlaceholderReturnsToTheLobby)
     out = h.advance(200);
     auto updates = matchUpdatesTo(out, a);
     ASSERT_EQ(updates.size(), 1u);
-    EXPECT_EQ(updates[0].phase, 2u);
+    EXPECT_EQ(updates[0].phase, wire::MatchPhase::Running);
     EXPECT_TRUE(updates[0].has(1));
     EXPECT_FALSE(updates[0].countdownFlag);
     EXPECT_EQ(updates[0].timerMs, 180000u);
-    EXPECT_EQ(h.logic.lobbies()[0].phase(), server::MatchPhase::Running);
+    EXPECT_EQ(h.logic.lobbies()[0].phase(), wire::MatchPhase::Running);
 
     out = h.advance(180000, 500);
     updates = matchUpdatesTo(out, a);
     ASSERT_EQ(updates.size(), 1u);
-    EXPECT_EQ(updates[0].phase, 1u);
-    EXPECT_EQ(h.logic.lobbies()[0].phase(), server::MatchPhase::Lobby);
+    EXPECT_EQ(updates[0].phase, wire::MatchPhase::Lobby);
+    EXPECT_EQ(h.logic.lobbies()[0].phase(), wire::MatchPhase::Lobby);
     const auto roster = lastRosterTo(out, a);
     ASSERT_TRUE(roster);
     EXPECT_FALSE(roster->entries[0].ready) << "humans ready up again for the next match";
@@ -364,7 +364,7 @@ TEST(LobbyLogic, AMatchModulePlugsInAndReceivesTheMembersInput)
 
     recorded->over = true;
     h.advance(50);
-    EXPECT_EQ(h.logic.lobbies()[0].phase(), server::MatchPhase::Lobby);
+    EXPECT_EQ(h.logic.lobbies()[0].phase(), wire::MatchPhase::Lobby);
     EXPECT_EQ(h.logic.lobbies()[0].members().size(), 5u) << "the freed seat is filled again";
 }
 
@@ -375,9 +375,9 @@ TEST(LobbyLogic, TheLastHumanLeavingAbandonsTheMatch)
     h.join(a, "Cinder Hall");
     h.ready(a, true);
     h.advance(h.settings.countdownMs + 50);
-    ASSERT_EQ(h.logic.lobbies()[0].phase(), server::MatchPhase::Running);
+    ASSERT_EQ(h.logic.lobbies()[0].phase(), wire::MatchPhase::Running);
     h.send(a, request(wire::Goodbye));
-    EXPECT_EQ(h.logic.lobbies()[0].phase(), server::MatchPhase::Lobby);
+    EXPECT_EQ(h.logic.lobbies()[0].phase(), wire::MatchPhase::Lobby);
     EXPECT_EQ(h.logic.lobbies()[0].members().size(), 0u);
     EXPECT_TRUE(h.logic.lobbies()[0].open());
 }

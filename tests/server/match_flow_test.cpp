@@ -10,7 +10,7 @@
 namespace rz::test {
 namespace {
 
-using server::MatchPhase;
+using wire::MatchPhase;
 
 class MatchFlow : public ::testing::Test {
 protected:
@@ -50,19 +50,19 @@ std::size_t indexWhere(const std::vector<Bytes>& datagrams, const std::function<
 bool isRoundReset(const Bytes& datagram)
 {
     const auto event = readMatchEvent(datagram);
-    return event && event->kind == 1;
+    return event && event->kind == wire::EventRoundReset;
 }
 
-bool isPhase(const Bytes& datagram, std::uint32_t phase)
+bool isPhase(const Bytes& datagram, wire::MatchPhase phase)
 {
     const auto update = readMatchUpdate(datagram);
-    return update && update->has(server::KeyPhase) && update->phase == phase;
+    return update && update->has(wire::KeyPhase) && update->phase == phase;
 }
 
 bool hasTimer(const Outbox& out, const Endpoint& to)
 {
     const auto updates = matchUpdatesTo(out, to);
-    return std::any_of(updates.begin(), updates.end(), [](const MatchUpdateView& u) { return u.has(server::KeyTimer); });
+    return std::any_of(updates.begin(), updates.end(), [](const MatchUpdateView& u) { return u.has(wire::KeyTimer); });
 }
 
 TEST_F(MatchFlow, PhaseTwoOpensWithARoundResetThenWaitsForTheHumansToReadyAgain)
@@ -70,7 +70,7 @@ TEST_F(MatchFlow, PhaseTwoOpensWithARoundResetThenWaitsForTheHumansToReadyAgain)
     const std::vector<Bytes> opening = sentTo(startMatch(), demo);
     const std::size_t reset = indexWhere(opening, isRoundReset);
     const std::size_t readyList = indexWhere(opening, [](const Bytes& b) { return readReadyList(b).has_value(); });
-    const std::size_t phase2 = indexWhere(opening, [](const Bytes& b) { return isPhase(b, 2); });
+    const std::size_t phase2 = indexWhere(opening, [](const Bytes& b) { return isPhase(b, wire::MatchPhase::Running); });
     ASSERT_LT(phase2, opening.size());
     EXPECT_LT(reset, readyList);
     EXPECT_LT(readyList, phase2);
@@ -91,10 +91,10 @@ TEST_F(MatchFlow, PhaseTwoOpensWithARoundResetThenWaitsForTheHumansToReadyAgain)
 
     const auto updates = matchUpdatesTo(readyAndStartRound(), demo);
     const auto roundStart = std::find_if(
-        updates.begin(), updates.end(), [](const MatchUpdateView& u) { return u.has(server::KeyTimer); });
+        updates.begin(), updates.end(), [](const MatchUpdateView& u) { return u.has(wire::KeyTimer); });
     ASSERT_NE(roundStart, updates.end());
     EXPECT_EQ(roundStart->timerMs, 7000u);
-    EXPECT_TRUE(roundStart->has(server::KeyCountdownFlag));
+    EXPECT_TRUE(roundStart->has(wire::KeyCountdownFlag));
     EXPECT_FALSE(roundStart->countdownFlag);
 }
 
@@ -136,7 +136,7 @@ TEST_F(MatchFlow, TheTimeLeftIsSentAgainEveryFewSeconds)
     readyAndStartRound();
     std::vector<std::uint64_t> timers;
     for (const MatchUpdateView& update : matchUpdatesTo(harness.advance(6500, 16), demo))
-        if (update.has(server::KeyTimer))
+        if (update.has(wire::KeyTimer))
             timers.push_back(update.timerMs);
     EXPECT_EQ(timers, (std::vector<std::uint64_t>{4000, 1000}));
 }
@@ -174,12 +174,12 @@ TEST_F(MatchFlow, AMatchEndsWithResultsStatisticsAndThenTheLobby)
     readyAndStartRound();
     const Outbox end = harness.advance(7000 + 50, 16);
     const auto updates = matchUpdatesTo(end, demo);
-    const auto results = std::find_if(updates.begin(), updates.end(), [](const MatchUpdateView& u) { return u.phase == 3; });
+    const auto results = std::find_if(updates.begin(), updates.end(), [](const MatchUpdateView& u) { return u.phase == wire::MatchPhase::Results; });
     ASSERT_NE(results, updates.end());
-    ASSERT_TRUE(results->has(server::KeyWinner));
+    ASSERT_TRUE(results->has(wire::KeyWinner));
     EXPECT_TRUE(results->winner == 1 || results->winner == 2);
     EXPECT_EQ(results->timerMs, 2000u);
-    EXPECT_EQ(lobby().phase(), MatchPhase::Running) << "phase 3 is still the match's";
+    EXPECT_EQ(lobby().phase(), wire::MatchPhase::Running) << "phase 3 is still the match's";
 
     ASSERT_EQ(records.batches.size(), 1u) << "one transaction for the match";
     const auto& deltas = records.batches[0];
@@ -206,7 +206,7 @@ TEST_F(MatchFlow, AMatchEndsWithResultsStatisticsAndThenTheLobby)
 
     const std::vector<Bytes> closing = sentTo(harness.advance(2000 + 50, 16), demo);
     const std::size_t reset = indexWhere(closing, isRoundReset);
-    const std::size_t phase1 = indexWhere(closing, [](const Bytes& b) { return isPhase(b, 1); });
+    const std::size_t phase1 = indexWhere(closing, [](const Bytes& b) { return isPhase(b, wire::MatchPhase::Lobby); });
     ASSERT_LT(phase1, closing.size());
     EXPECT_LT(reset, phase1);
     const std::size_t readyAfter = indexWhere(closing, [&](const Bytes& b) {
@@ -217,7 +217,7 @@ TEST_F(MatchFlow, AMatchEndsWithResultsStatisticsAndThenTheLobby)
     for (const wire::ReadyEntry& entry : readyFlags.entries)
         EXPECT_EQ(entry.ready, entry.name != "demo") << entry.name;
     EXPECT_TRUE(std::none_of(closing.begin(), closing.end(), [](const Bytes& b) { return readPlayerMove(b).has_value(); }));
-    EXPECT_EQ(lobby().phase(), MatchPhase::Lobby);
+    EXPECT_EQ(lobby().phase(), wire::MatchPhase::Lobby);
 }
 
 TEST_F(MatchFlow, SequencesKeepRisingIntoTheNextMatch)
@@ -225,7 +225,7 @@ TEST_F(MatchFlow, SequencesKeepRisingIntoTheNextMatch)
     startMatch();
     const auto first = playerMovesTo(harness.advance(settings.roundReadyWaitMs + 7000 + settings.resultsMs + 100, 16), demo);
     ASSERT_FALSE(first.empty());
-    ASSERT_EQ(lobby().phase(), MatchPhase::Lobby);
+    ASSERT_EQ(lobby().phase(), wire::MatchPhase::Lobby);
 
     harness.ready(demo, true);
     const auto second = playerMovesTo(harness.advance(settings.countdownMs + 100, 16), demo);
@@ -243,14 +243,14 @@ TEST_F(MatchFlow, ARosterDuringTheMatchIsFollowedAtOnceByTheTeams)
     harness.ready(demo, true);
     harness.ready(other, true);
     harness.advance(settings.countdownMs + 100, 16);
-    ASSERT_EQ(lobby().phase(), MatchPhase::Running);
+    ASSERT_EQ(lobby().phase(), wire::MatchPhase::Running);
 
     const auto rosterThenTeams = [](const std::vector<Bytes>& datagrams) {
         const std::size_t roster = indexWhere(datagrams, [](const Bytes& b) { return readRoster(b).has_value(); });
         if (roster + 1 >= datagrams.size())
             return false;
         const auto next = readMatchUpdate(datagrams[roster + 1]);
-        return next && next->has(server::KeyTeams) && next->teams.size() == readRoster(datagrams[roster])->entries.size();
+        return next && next->has(wire::KeyTeams) && next->teams.size() == readRoster(datagrams[roster])->entries.size();
     };
     EXPECT_TRUE(rosterThenTeams(sentTo(harness.send(demo, wire::rosterRequest()), demo)));
     EXPECT_TRUE(rosterThenTeams(sentTo(harness.send(other, wire::leaveLobbyRequest()), demo)));

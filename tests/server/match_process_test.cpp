@@ -40,7 +40,7 @@ protected:
         client.send(wire::readyRequest(true));
         ASSERT_FALSE(client.receiveUntil([](const Bytes& b) {
                                const auto update = readMatchUpdate(b);
-                               return update && update->phase == 2;
+                               return update && update->phase == wire::MatchPhase::Running;
                            },
                                5s)
                          .empty());

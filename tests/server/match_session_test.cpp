@@ -26,7 +26,7 @@ protected:
             bot.ready = true;
             lobby.seatBot(bot);
         }
-        lobby.setPhase(server::MatchPhase::Running);
+        lobby.setPhase(wire::MatchPhase::Running);
         match = std::make_unique<server::SimulatedMatch>(lobby, settings, records, history);
         Outbox ignored;
         match->start(lobby, 0, ignored);
@@ -81,13 +81,13 @@ TEST_F(MatchSession, APickUpSendsThePlayerEventBeforeTheItemIsCollected)
     add("demo", 1, {-100, 40});
     add("bot0", 0, {150, 150});
     std::vector<server::SimEvent> ignored;
-    const std::uint16_t id = world().placeItem(FirstGemType + 2, 2, {-97, 40}, ignored);
+    const std::uint16_t id = world().placeItem(wire::FirstGemType + 2, 2, {-97, 40}, ignored);
 
     const auto events = matchEventsTo(tick(17), player);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].kind, 3u);
     EXPECT_EQ(events[0].itemEvent, 2u);
-    EXPECT_EQ(events[0].typeOrCode, FirstGemType + 2);
+    EXPECT_EQ(events[0].typeOrCode, wire::FirstGemType + 2);
     EXPECT_EQ(events[0].id, id);
     EXPECT_EQ(events[0].name, "demo");
     EXPECT_EQ(events[0].x, -9700) << "player-event points travel in hundredths";
@@ -124,9 +124,9 @@ TEST_F(MatchSession, EffectsAreSentUntilTheyRunOutThenSentAsZero)
     demo.effects.cloak = 1;
     const auto first = movesOf(tick(17), "demo");
     ASSERT_EQ(first.size(), 1u);
-    for (const std::uint16_t key : {EffectFlagZero, EffectInvulnerable, EffectBoost, EffectShield})
+    for (const std::uint16_t key : {wire::EffectFlagZero, wire::EffectInvulnerable, wire::EffectBoost, wire::EffectShield})
         EXPECT_GT(first[0].effects.at(key), 0u) << key;
-    EXPECT_EQ(first[0].effects.at(EffectCloak), 0u) << "ran out this tick";
+    EXPECT_EQ(first[0].effects.at(wire::EffectCloak), 0u) << "ran out this tick";
 
     const auto later = movesOf(tick(100), "demo");
     ASSERT_FALSE(later.empty());
@@ -148,7 +148,7 @@ TEST_F(MatchSession, DockingShowsItsProgressThenFillsTheSlot)
     const Outbox done = tick(1100);
     bool slotSent = false;
     for (const MatchUpdateView& update : matchUpdatesTo(done, player))
-        if (update.has(server::KeyGemSlots))
+        if (update.has(wire::KeyGemSlots))
             slotSent = update.gemSlots[6] && !update.gemSlots[5];
     EXPECT_TRUE(slotSent);
     EXPECT_FALSE(movesOf(done, "demo").back().state.docked);

@@ -27,7 +27,7 @@ ArenaLayout smallArena()
 }
 
 struct World {
-    explicit World(std::uint32_t mode = GameModeTreasury, std::vector<std::uint32_t> powerups = {},
+    explicit World(std::uint32_t mode = wire::GameModeTreasury, std::vector<std::uint32_t> powerups = {},
         std::int64_t lengthTicks = 60 * 60)
         : sim(SimSetup{smallArena(), mode, std::move(powerups), lengthTicks, 5})
     {
@@ -69,12 +69,12 @@ TEST(MatchSimulation, AGemPickedUpCarriedAndDockedFillsItsSlot)
     World world;
     std::vector<SimEvent> ignored;
     world.gear(1).position = {-20, 40};
-    const std::uint16_t gemId = world.sim.placeItem(FirstGemType + 3, 3, {-17, 40}, ignored);
+    const std::uint16_t gemId = world.sim.placeItem(wire::FirstGemType + 3, 3, {-17, 40}, ignored);
 
     const auto pickUp = world.step();
     ASSERT_EQ(pickUp.size(), 2u);
     EXPECT_EQ(pickUp[0].kind, Kind::PlayerEvent) << "the burst goes before the item is collected";
-    EXPECT_EQ(pickUp[0].type, FirstGemType + 3);
+    EXPECT_EQ(pickUp[0].type, wire::FirstGemType + 3);
     EXPECT_EQ(pickUp[0].itemId, gemId);
     EXPECT_EQ(pickUp[1].kind, Kind::ItemCollected);
     EXPECT_EQ(pickUp[1].itemId, gemId);
@@ -103,7 +103,7 @@ TEST(MatchSimulation, GemsAppearOneAtATimeInTheirOrder)
     World world;
     const auto first = world.ofKind(world.step(FirstGemDelay + 1), Kind::ItemCreated);
     ASSERT_EQ(first.size(), 1u);
-    EXPECT_EQ(first[0].type, FirstGemType);
+    EXPECT_EQ(first[0].type, wire::FirstGemType);
     EXPECT_TRUE(world.ofKind(world.step(600), Kind::ItemCreated).empty()) << "no second gem while one lies out";
 
     world.gear(1).position = world.sim.items[0].position;
@@ -111,7 +111,7 @@ TEST(MatchSimulation, GemsAppearOneAtATimeInTheirOrder)
     world.gear(1).position = world.sim.basePosition(1);
     const auto next = world.ofKind(world.step(DockTicks + NextGemDelay + 2), Kind::ItemCreated);
     ASSERT_EQ(next.size(), 1u);
-    EXPECT_EQ(next[0].type, FirstGemType + 1);
+    EXPECT_EQ(next[0].type, wire::FirstGemType + 1);
     EXPECT_LE(std::abs(next[0].a.x), 100.0);
     EXPECT_LE(std::abs(next[0].a.y), 100.0);
 }
@@ -137,7 +137,7 @@ TEST(MatchSimulation, AHitCostsALifeSendsTheGearletHomeAndDropsItsGem)
 
     const auto dropped = world.ofKind(events, Kind::ItemCreated);
     ASSERT_EQ(dropped.size(), 1u) << "the gem comes back as a new item where it was carried";
-    EXPECT_EQ(dropped[0].type, FirstGemType + 4);
+    EXPECT_EQ(dropped[0].type, wire::FirstGemType + 4);
     EXPECT_NEAR(dropped[0].a.x, 30.0, 1e-9);
     EXPECT_EQ(world.gear(2).carriedGem, -1);
 }
@@ -179,7 +179,7 @@ TEST(MatchSimulation, TheLastLifeLostPutsTheGearletOut)
     EXPECT_EQ(world.gear(2).lives, 1) << "the Fireball recovers from its hit before the next";
     world.step();
     ASSERT_TRUE(world.sim.outcome());
-    EXPECT_EQ(*world.sim.outcome(), WinnerFireball);
+    EXPECT_EQ(*world.sim.outcome(), wire::WinnerFireball);
 }
 
 TEST(MatchSimulation, RoundsEndByModeTimeAndSlots)
@@ -190,15 +190,15 @@ TEST(MatchSimulation, RoundsEndByModeTimeAndSlots)
         bool allSlots;
         bool gearletsOut;
         int ticks;
-        std::optional<Winner> winner;
+        std::optional<wire::Winner> winner;
     };
     const Case cases[] = {
-        {"Classic, time up, Gearlets in", GameModeClassic, false, false, 120, WinnerGearlets},
-        {"Classic, before time", GameModeClassic, false, false, 119, std::nullopt},
-        {"Classic, all out", GameModeClassic, false, true, 1, WinnerFireball},
-        {"Treasury, time up", GameModeTreasury, false, false, 120, WinnerFireball},
-        {"Treasury, all slots", GameModeTreasury, true, false, 1, WinnerGearlets},
-        {"Classic ignores slots", GameModeClassic, true, false, 1, std::nullopt},
+        {"Classic, time up, Gearlets in", wire::GameModeClassic, false, false, 120, wire::WinnerGearlets},
+        {"Classic, before time", wire::GameModeClassic, false, false, 119, std::nullopt},
+        {"Classic, all out", wire::GameModeClassic, false, true, 1, wire::WinnerFireball},
+        {"Treasury, time up", wire::GameModeTreasury, false, false, 120, wire::WinnerFireball},
+        {"Treasury, all slots", wire::GameModeTreasury, true, false, 1, wire::WinnerGearlets},
+        {"Classic ignores slots", wire::GameModeClassic, true, false, 1, std::nullopt},
     };
     for (const Case& c : cases) {
         World world(c.mode, {}, c.allSlots ? 60 * 60 : 120);
@@ -269,19 +269,19 @@ TEST(MatchSimulation, PowerupsGiveTheirEffectsAndEvents)
         bool (*active)(const SimWorld&, const SimPlayer&);
     };
     const Case cases[] = {
-        {PowerupInvulnerable, CodeInvulnerable,
+        {wire::PowerupInvulnerable, wire::CodeInvulnerable,
             [](const SimWorld&, const SimPlayer& p) { return p.effects.invulnerable > 0 && !p.effects.strongInvulnerable; }},
-        {PowerupStrongInvulnerable, CodeInvulnerable,
+        {wire::PowerupStrongInvulnerable, wire::CodeInvulnerable,
             [](const SimWorld&, const SimPlayer& p) { return p.effects.invulnerable > InvulnerableTicks && p.effects.strongInvulnerable; }},
-        {PowerupBoost, CodeBoost, [](const SimWorld&, const SimPlayer& p) { return p.effects.boost > 0; }},
-        {PowerupCloak, CodeGet, [](const SimWorld&, const SimPlayer& p) { return p.effects.cloak > 0; }},
-        {PowerupShield, CodeGet, [](const SimWorld&, const SimPlayer& p) { return p.effects.shield > 0; }},
-        {PowerupExtraLife, CodeGet, [](const SimWorld&, const SimPlayer& p) { return p.lives == StartingLives + 1; }},
-        {PowerupSteam, CodeSteam, [](const SimWorld& w, const SimPlayer&) { return w.players[0].steamed > 0; }},
-        {PowerupTeleport, CodeTeleport, [](const SimWorld&, const SimPlayer& p) { return std::abs(p.position.x + 40.0) > 1.0 || std::abs(p.position.y - 40.0) > 1.0; }},
+        {wire::PowerupBoost, wire::CodeBoost, [](const SimWorld&, const SimPlayer& p) { return p.effects.boost > 0; }},
+        {wire::PowerupCloak, wire::CodeGet, [](const SimWorld&, const SimPlayer& p) { return p.effects.cloak > 0; }},
+        {wire::PowerupShield, wire::CodeGet, [](const SimWorld&, const SimPlayer& p) { return p.effects.shield > 0; }},
+        {wire::PowerupExtraLife, wire::CodeGet, [](const SimWorld&, const SimPlayer& p) { return p.lives == StartingLives + 1; }},
+        {wire::PowerupSteam, wire::CodeSteam, [](const SimWorld& w, const SimPlayer&) { return w.players[0].steamed > 0; }},
+        {wire::PowerupTeleport, wire::CodeTeleport, [](const SimWorld&, const SimPlayer& p) { return std::abs(p.position.x + 40.0) > 1.0 || std::abs(p.position.y - 40.0) > 1.0; }},
     };
     for (const Case& c : cases) {
-        World world(GameModeClassic, {c.type});
+        World world(wire::GameModeClassic, {c.type});
         std::vector<SimEvent> ignored;
         world.gear(1).position = {-40, 40};
         const std::uint16_t id = world.sim.placeItem(c.type, -1, {-40, 40}, ignored);
@@ -293,7 +293,7 @@ TEST(MatchSimulation, PowerupsGiveTheirEffectsAndEvents)
         EXPECT_EQ(events[1].kind, Kind::ItemCollected) << c.type;
         EXPECT_TRUE(c.active(world.sim, world.gear(1))) << c.type;
         EXPECT_EQ(world.gear(1).tally.powerups, 1) << c.type;
-        if (c.type == PowerupTeleport) {
+        if (c.type == wire::PowerupTeleport) {
             EXPECT_NEAR(events[0].a.x, -40.0, 1e-9);
             EXPECT_NEAR(events[0].b.x, world.gear(1).position.x, 1e-9) << "the trail ends where it landed";
         }
@@ -320,7 +320,7 @@ TEST(MatchSimulation, TheFireballBurstsItsFlameNearAGearlet)
     world.gear(1).position = {40, 60};
     const auto events = world.ofKind(world.step(), Kind::PlayerEvent);
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].type, CodeFlame);
+    EXPECT_EQ(events[0].type, wire::CodeFlame);
     EXPECT_EQ(events[0].player, 0);
     EXPECT_TRUE(world.ofKind(world.step(60), Kind::PlayerEvent).empty()) << "then it recharges";
 }
@@ -328,7 +328,7 @@ TEST(MatchSimulation, TheFireballBurstsItsFlameNearAGearlet)
 TEST(MatchSimulation, BotsPlayTheSameRoundTwiceFromOneSeed)
 {
     const auto play = [] {
-        World world(GameModeTreasury, {1, 2, 3, 5, 6, 7, 8}, 60 * 60);
+        World world(wire::GameModeTreasury, {1, 2, 3, 5, 6, 7, 8}, 60 * 60);
         std::vector<SimBotMemory> memory(world.sim.players.size());
         std::vector<SimEvent> all;
         for (int tick = 0; tick < 60 * 40 && !world.sim.outcome(); ++tick) {
@@ -352,7 +352,7 @@ TEST(MatchSimulation, BotsPlayTheSameRoundTwiceFromOneSeed)
 
 TEST(MatchSimulation, GearletBotsFetchGemsAndTheFireballBotHunts)
 {
-    World world(GameModeTreasury, {}, 60 * 120);
+    World world(wire::GameModeTreasury, {}, 60 * 120);
     std::vector<SimBotMemory> memory(world.sim.players.size());
     int gemsDocked = 0;
     int hits = 0;

@@ -55,7 +55,7 @@ protected:
         const auto started = client.receiveUntil(
             [](const Bytes& b) {
                 const auto update = readMatchUpdate(b);
-                return update && update->phase == 2;
+                return update && update->phase == wire::MatchPhase::Running;
             },
             5s);
         ASSERT_FALSE(started.empty()) << "phase 2 began";
@@ -75,7 +75,7 @@ TEST_F(MatchOverUdp, AHumansInputMovesItsPlayerAndSequencesRise)
     ASSERT_FALSE(demo->receiveUntil(
                          [](const Bytes& b) {
                              const auto update = readMatchUpdate(b);
-                             return update && update->has(server::KeyTimer) && update->timerMs == 18000;
+                             return update && update->has(wire::KeyTimer) && update->timerMs == 18000;
                          },
                          3s)
                      .empty());
@@ -143,7 +143,7 @@ TEST_F(MatchOverUdp, AFinishedMatchIsInTheDatabaseAndSentToThePlayer)
     const auto backInLobby = demo->receiveUntil(
         [](const Bytes& b) {
             const auto update = readMatchUpdate(b);
-            return update && update->phase == 1;
+            return update && update->phase == wire::MatchPhase::Lobby;
         },
         5s);
     EXPECT_FALSE(backInLobby.empty());

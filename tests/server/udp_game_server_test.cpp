@@ -48,7 +48,7 @@ TEST_F(UdpGameServer, AnswersPingsIdentifiesAndSeatsAClient)
     EXPECT_EQ(readJoinLobby(arrival[0]), "RZ-102");
     EXPECT_EQ(opcodeOf(arrival[1]), wire::Roster);
     EXPECT_EQ(opcodeOf(arrival[2]), wire::Ready);
-    EXPECT_EQ(readMatchUpdate(arrival[3])->phase, 1u);
+    EXPECT_EQ(readMatchUpdate(arrival[3])->phase, wire::MatchPhase::Lobby);
 }
 
 TEST_F(UdpGameServer, SurvivesMalformedAndOversizedDatagrams)

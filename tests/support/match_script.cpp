@@ -32,7 +32,7 @@ MatchUpdate::MatchUpdate(const std::string& lobbyId) : writer(wire::message(wire
 
 MatchUpdate& MatchUpdate::grid(std::uint8_t width, std::uint8_t height, const std::vector<std::uint8_t>& cells)
 {
-    writer.i32(0).u8(width).u8(height);
+    writer.i32(wire::KeyGrid).u8(width).u8(height);
     for (std::uint8_t cell : cells)
         writer.u8(cell);
     writer.u8(0); // no spawn points
@@ -41,19 +41,19 @@ MatchUpdate& MatchUpdate::grid(std::uint8_t width, std::uint8_t height, const st
 
 MatchUpdate& MatchUpdate::timer(std::uint64_t milliseconds)
 {
-    writer.i32(2).u64(milliseconds);
+    writer.i32(wire::KeyTimer).u64(milliseconds);
     return *this;
 }
 
-MatchUpdate& MatchUpdate::phase(std::uint32_t value)
+MatchUpdate& MatchUpdate::phase(wire::MatchPhase value)
 {
-    writer.i32(3).u32(value);
+    writer.i32(wire::KeyPhase).u32(static_cast<std::uint32_t>(value));
     return *this;
 }
 
 MatchUpdate& MatchUpdate::teams(const std::vector<std::pair<std::string, std::int32_t>>& pairs)
 {
-    writer.i32(4).u8(static_cast<std::uint8_t>(pairs.size()));
+    writer.i32(wire::KeyTeams).u8(static_cast<std::uint8_t>(pairs.size()));
     for (const auto& [name, team] : pairs)
         writer.string(name).i32(team);
     return *this;
@@ -61,19 +61,19 @@ MatchUpdate& MatchUpdate::teams(const std::vector<std::pair<std::string, std::in
 
 MatchUpdate& MatchUpdate::winner(std::uint32_t value)
 {
-    writer.i32(6).u32(value);
+    writer.i32(wire::KeyWinner).u32(value);
     return *this;
 }
 
 MatchUpdate& MatchUpdate::gameMode(std::uint32_t value)
 {
-    writer.i32(7).u32(value);
+    writer.i32(wire::KeyGameMode).u32(value);
     return *this;
 }
 
 MatchUpdate& MatchUpdate::gemSlots(const std::vector<bool>& slots)
 {
-    writer.i32(8);
+    writer.i32(wire::KeyGemSlots);
     for (std::size_t i = 0; i < 10; ++i)
         writer.boolean(i < slots.size() && slots[i]);
     return *this;
@@ -81,7 +81,7 @@ MatchUpdate& MatchUpdate::gemSlots(const std::vector<bool>& slots)
 
 MatchUpdate& MatchUpdate::teamBases(const std::map<std::uint8_t, std::pair<std::int16_t, std::int16_t>>& bases)
 {
-    writer.i32(256).u8(static_cast<std::uint8_t>(bases.size()));
+    writer.i32(wire::KeyTeamBases).u8(static_cast<std::uint8_t>(bases.size()));
     for (const auto& [team, at] : bases)
         writer.u8(team).i16(at.first).i16(at.second);
     return *this;
@@ -89,7 +89,7 @@ MatchUpdate& MatchUpdate::teamBases(const std::map<std::uint8_t, std::pair<std::
 
 MatchUpdate& MatchUpdate::flamePoints(const std::vector<std::pair<std::int16_t, std::int16_t>>& points)
 {
-    writer.i32(257).u8(static_cast<std::uint8_t>(points.size()));
+    writer.i32(wire::KeyFlamePoints).u8(static_cast<std::uint8_t>(points.size()));
     for (std::size_t i = 0; i < points.size(); ++i)
         writer.u8(static_cast<std::uint8_t>(i)).i16(points[i].first).i16(points[i].second);
     return *this;
@@ -116,21 +116,23 @@ wire::Writer itemCreated(const std::string& lobbyId, std::uint16_t id, std::uint
                          std::int16_t y)
 {
     wire::Writer writer = wire::message(wire::MatchEvent);
-    writer.string(lobbyId).u32(3).u32(0).u16(id).u16(type).i16(x).i16(y);
+    writer.string(lobbyId).u32(wire::EventItem).u32(wire::ItemCreated);
+    wire::writeItemCreated(writer, {id, type, x, y});
     return writer;
 }
 
 wire::Writer itemCollected(const std::string& lobbyId, std::uint16_t id)
 {
     wire::Writer writer = wire::message(wire::MatchEvent);
-    writer.string(lobbyId).u32(3).u32(1).u16(id);
+    writer.string(lobbyId).u32(wire::EventItem).u32(wire::ItemCollected);
+    wire::writeItemCollected(writer, {id});
     return writer;
 }
 
 wire::Writer roundReset(const std::string& lobbyId)
 {
     wire::Writer writer = wire::message(wire::MatchEvent);
-    writer.string(lobbyId).u32(1);
+    writer.string(lobbyId).u32(wire::EventRoundReset);
     return writer;
 }
 

@@ -3,7 +3,7 @@
 // player states, items and events, each a whole datagram ready for FakeGameServer::sendToClient.
 //
 //   server.sendToClient(script::joinLobby("Forge"));
-//   server.sendToClient(script::MatchUpdate("Forge").phase(2).gameMode(512).timer(180'000));
+//   server.sendToClient(script::MatchUpdate("Forge").phase(wire::MatchPhase::Running).gameMode(wire::GameModeClassic).timer(180'000));
 #include "protocol/wire.hpp"
 
 #include <cstdint>
@@ -24,7 +24,7 @@ public:
     explicit MatchUpdate(const std::string& lobbyId);
     MatchUpdate& grid(std::uint8_t width, std::uint8_t height, const std::vector<std::uint8_t>& cells);
     MatchUpdate& timer(std::uint64_t milliseconds);
-    MatchUpdate& phase(std::uint32_t value);
+    MatchUpdate& phase(wire::MatchPhase value);
     MatchUpdate& teams(const std::vector<std::pair<std::string, std::int32_t>>& pairs);
     MatchUpdate& winner(std::uint32_t value);
     MatchUpdate& gameMode(std::uint32_t value);

@@ -125,7 +125,7 @@ std::optional<MatchUpdateView> readMatchUpdate(const Bytes& datagram)
         const std::int32_t key = r.i32();
         view.keys.push_back(key);
         switch (key) {
-        case 0: {
+        case wire::KeyGrid: {
             view.gridWidth = r.u8();
             view.gridHeight = r.u8();
             for (int i = 0; i < view.gridWidth * view.gridHeight; ++i)
@@ -135,10 +135,10 @@ std::optional<MatchUpdateView> readMatchUpdate(const Bytes& datagram)
                 view.spawnPoints.push_back({r.i16(), r.i16()});
             break;
         }
-        case 1: view.countdownFlag = r.boolean(); break;
-        case 2: view.timerMs = r.u64(); break;
-        case 3: view.phase = r.u32(); break;
-        case 4: {
+        case wire::KeyCountdownFlag: view.countdownFlag = r.boolean(); break;
+        case wire::KeyTimer: view.timerMs = r.u64(); break;
+        case wire::KeyPhase: view.phase = static_cast<wire::MatchPhase>(r.u32()); break;
+        case wire::KeyTeams: {
             const std::uint8_t count = r.u8();
             for (int i = 0; i < count; ++i) {
                 std::string name = r.string();
@@ -146,23 +146,23 @@ std::optional<MatchUpdateView> readMatchUpdate(const Bytes& datagram)
             }
             break;
         }
-        case 6: view.winner = r.u32(); break;
-        case 7: view.gameMode = r.u32(); break;
-        case 8:
+        case wire::KeyWinner: view.winner = r.u32(); break;
+        case wire::KeyGameMode: view.gameMode = r.u32(); break;
+        case wire::KeyGemSlots:
             view.gemSlots.clear();
-            for (int i = 0; i < 10; ++i)
+            for (std::size_t i = 0; i < wire::GemSlotCount; ++i)
                 view.gemSlots.push_back(r.boolean());
             break;
-        case 9: view.queueType = r.u32(); break;
-        case 10: {
+        case wire::KeyQueueType: view.queueType = r.u32(); break;
+        case wire::KeyPowerups: {
             const std::uint16_t count = r.u16();
             for (int i = 0; i < count; ++i)
                 view.powerups.push_back(r.u32());
             break;
         }
-        case 256:
-        case 257: {
-            auto& target = key == 256 ? view.teamBases : view.flamePoints;
+        case wire::KeyTeamBases:
+        case wire::KeyFlamePoints: {
+            auto& target = key == wire::KeyTeamBases ? view.teamBases : view.flamePoints;
             const std::uint8_t count = r.u8();
             for (int i = 0; i < count; ++i) {
                 const std::uint8_t index = r.u8();

@@ -32,7 +32,7 @@ struct MatchUpdateView {
     std::vector<std::int32_t> keys;
     bool countdownFlag = false;
     std::uint64_t timerMs = 0;
-    std::uint32_t phase = 0;
+    wire::MatchPhase phase = wire::MatchPhase::None;
     std::uint32_t winner = 0;
     std::uint32_t gameMode = 0;
     std::uint32_t queueType = 0;

@@ -114,7 +114,7 @@ protected:
                  .teams({{"demo", 1}, {"brimble", 0}, {"quorra", 2}, {"tesk", 3}, {"malvo", 4}})
                  .gemSlots({true, false, true})
                  .timer(183'000)
-                 .phase(2));
+                 .phase(wire::MatchPhase::Running));
         send(script::playerState(Lobby, {"demo", 1, -100.0f, -60.0f, 8, 3, {}}));
         send(script::playerState(Lobby, {"brimble", 1, 40.0f, 20.0f, 10, 1, {}}));
         send(script::playerState(Lobby, {"quorra", 1, 100.0f, 90.0f, 8, 2, {{7, 1}}}));
@@ -213,7 +213,7 @@ TEST_F(MatchScreen, ScriptedMatchIsDrawnSteeredAndEndsInResults)
     EXPECT_EQ(server->count(wire::Ready), 1);
 
     // ---- Phase 3: the Gearlets won.
-    send(script::MatchUpdate(Lobby).winner(2).timer(10'000).phase(3));
+    send(script::MatchUpdate(Lobby).winner(2).timer(10'000).phase(wire::MatchPhase::Results));
     auto resultsShown = [&](const sf::Image& image) {
         const Average heading = averageAround(image, {960 - 300, 54}, 8);
         return heading.r > heading.b + 50.0 && whitePixels(image, {860, 12, 200, 30}) > 60;

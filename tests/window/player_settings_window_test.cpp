@@ -110,7 +110,7 @@ TEST(PlayerSettingsWindow, BoundKeysTheMixAndTheFrameLimitApplyInAMatch)
                             .teamBases({{0, {0, 0}}, {1, {-100, -100}}})
                             .teams({{"demo", 1}, {"brimble", 0}})
                             .timer(183'000)
-                            .phase(2));
+                            .phase(wire::MatchPhase::Running));
     server.sendToClient(script::playerState(Lobby, {"demo", 1, -60.0f, -60.0f, 8, 3, {}}));
     server.sendToClient(script::playerState(Lobby, {"brimble", 1, 60.0f, 60.0f, 10, 3, {}}));
     ASSERT_TRUE(server.syncWithClient(10s));

@@ -1,10 +1,12 @@
 #include "match/arena_renderer.hpp"
 
 #include "match/emitters.hpp"
+#include "match/local_marker.hpp"
 #include "match/particle_atlas.hpp"
 #include "match/particle_store.hpp"
 #include "match/player.hpp"
 #include "match/sprite_batch.hpp"
+#include "match/wall_relief.hpp"
 #include "resources/asset_store.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -83,6 +85,18 @@ void drawFloor(SpriteBatch& batch, const ArenaGrid& grid)
     updateFloorGeometry(floor, grid, tile->getSize());
     batch.triangles(tile, floor.plain);
     batch.triangles(tile, floor.walls);
+    static WallRelief relief;
+    updateWallRelief(relief, grid);
+    batch.triangles(nullptr, relief.triangles);
+}
+
+// On the floor, under every player: the ring that shows the local player where they are.
+void drawLocalMarker(SpriteBatch& batch, const ArenaSnapshot& snapshot, std::int64_t ageMilliseconds)
+{
+    static std::vector<sf::Vertex> ring;
+    ring.clear();
+    appendLocalMarkerFor(ring, snapshot, ageMilliseconds);
+    batch.triangles(nullptr, ring);
 }
 
 void drawDockRing(SpriteBatch& batch, const ArenaSnapshot& snapshot, const PlayerView& player)
@@ -223,6 +237,7 @@ void drawArena(sf::RenderTarget& target, const ArenaSnapshot& snapshot, float wi
         batch.flush();
         target.setView(worldView(snapshot.grid, frame, windowWidth, windowHeight));
         drawFloor(batch, snapshot.grid);
+        drawLocalMarker(batch, snapshot, clock.localMarkerMilliseconds);
         drawPlayers(target, batch, snapshot, clock);
         for (const sf::Vector2f& point : snapshot.flamePoints)
             emitFlamePointFlame(point);

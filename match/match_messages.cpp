@@ -1,12 +1,15 @@
 #include "match/match_messages.hpp"
 
 #include "match/emitters.hpp"
+#include "match/local_marker.hpp"
+#include "match/local_player.hpp"
 #include "match/match_phase.hpp"
 #include "match/match_state.hpp"
 #include "match/particle_store.hpp"
 #include "match/roster.hpp"
 #include "match/sound.hpp"
 #include "resources/asset_store.hpp"
+#include "resources/platform.hpp"
 
 #include <algorithm>
 #include <array>
@@ -370,9 +373,10 @@ void onMatchPhaseChange(wire::MatchPhase newPhase)
     stopMusic();
     if (newPhase == wire::MatchPhase::Lobby)
         emitLobbyFlame();
-    else if (newPhase == wire::MatchPhase::Running)
+    else if (newPhase == wire::MatchPhase::Running) {
         playMusic(audioPath(pickMatchTrack()), 12);
-    else if (newPhase == wire::MatchPhase::Results)
+        markRoundStart(localMarker());
+    } else if (newPhase == wire::MatchPhase::Results)
         playMusic(audioPath("music/this_is_life.ogg"), 32);
 }
 
@@ -466,6 +470,7 @@ void onRoundReset()
 {
     resetMatch();
     returnTimer().start(9.0);
+    markRoundStart(localMarker());
 }
 
 void applyMatchEvent(std::uint32_t kind, wire::Reader& reader)
@@ -480,6 +485,8 @@ void applyMatchEvent(std::uint32_t kind, wire::Reader& reader)
             return;
         if (const std::int32_t team = gearletTeam(hit.name))
             emitHitFlash(wholeUnits(hit.x, hit.y), team);
+        if (!hit.name.empty() && hit.name == localPlayerName())
+            markLocalRespawn(localMarker(), monotonicNanoseconds() / 1'000'000);
         playSound(audioPath("sound/shatter_02.wav"));
         return;
     }

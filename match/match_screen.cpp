@@ -3,6 +3,7 @@
 #include "match/arena_renderer.hpp"
 #include "match/arena_snapshot.hpp"
 #include "match/auto_ready.hpp"
+#include "match/local_marker.hpp"
 #include "match/match_guard.hpp"
 #include "match/match_hud.hpp"
 #include "match/results_screen.hpp"
@@ -53,8 +54,11 @@ void drawMatchScreen(sf::RenderTarget& target, float width, float height, const 
     takeArenaSnapshot(snapshot, localName);
     fillTopStrip(target, width);
 
+    const std::int64_t now = millisecondsNow();
+    const std::int64_t markerAge =
+        localMarkerAge(localMarker(), [] { return startScreenShown(returnTimer().remaining()); }, now);
     drawTeamPanels(target, snapshot, width, height);
-    drawArena(target, snapshot, width, height, ArenaClock{millisecondsNow(), screenMilliseconds()});
+    drawArena(target, snapshot, width, height, ArenaClock{now, screenMilliseconds(), markerAge});
     if (snapshot.gameMode == wire::GameModeClassic)
         drawClassicTimer(target, snapshot.remainingMilliseconds, width);
     else if (snapshot.gameMode == wire::GameModeTreasury)

@@ -42,31 +42,37 @@ float gearRadius(float a)
     return 0.60f + 0.17f * tooth;
 }
 
+// Drawn 10 to 20 pixels across on a mid-grey floor, so the disc is built from broad bands that survive the
+// shrinking: a dark outline that parts it from light stone, a bright rim in the team colour that parts it from
+// dark stone and red walls, and inside them a gear of the full team colour on a darker ground.
 Canvas gearlet(Rgba team)
 {
     Canvas c(kSize, kSize);
-    const Rgba light = mix(team, rgb255(255, 255, 255), 0.55f);
-    const Rgba dark = scaled(team, 0.45f);
+    const Rgba light = mix(team, rgb255(255, 255, 255), 0.5f);
+    const Rgba deep = scaled(team, 0.42f);
+    const Rgba outline = mix(scaled(team, 0.12f), rgb255(8, 8, 10), 0.6f);
     shadePixels(c, 3, [&](float x, float y) {
         const float u = x / kSize * 2 - 1, v = y / kSize * 2 - 1;
         const float r = std::hypot(u, v), a = std::atan2(v, u);
         const float px = kSize / 2.f;  // pixels per unit
-        // Background: dark steel, lit from the top.
-        Rgba col = mix(rgb255(58, 62, 74), rgb255(16, 17, 22), (v + 1) / 2);
-        // Gear body with a hub hole.
-        const float gear = coverage((r - gearRadius(a)) * px);
-        const float hole = coverage((r - 0.18f) * px);
-        const float hub = coverage((r - 0.34f) * px) - hole;
-        Rgba metal = mix(light, dark, std::clamp((v + 0.8f) / 1.6f, 0.f, 1.f));
-        // Edge highlight along the gear's outline.
-        const float outline = std::exp(-std::pow((r - gearRadius(a)) * px / 1.6f, 2.f));
-        metal = mix(metal, light, 0.5f * outline);
-        col = mix(col, metal, gear * (1 - hole));
-        col = mix(col, scaled(team, 0.7f), 0.6f * hub);
-        col = mix(col, rgb255(10, 10, 14), hole);
-        // Bright rim in the team colour at the disc's edge.
-        const float rim = smoothstep(0.84f, 0.9f, r) * (1.f - smoothstep(0.96f, 1.0f, r));
-        col = mix(col, light, rim);
+        // Ground between the teeth: the team colour in shade, darker toward the bottom.
+        Rgba col = mix(scaled(team, 0.62f), deep, (v + 1) / 2);
+        // The gear, lit from the top left, with a bright edge along its teeth.
+        const float gearEdge = 0.97f * gearRadius(a);
+        const float gear = coverage((r - gearEdge) * px);
+        const float lightness = std::clamp((u + v + 1.4f) / 2.8f, 0.f, 1.f);
+        Rgba metal = mix(mix(team, light, 0.35f), scaled(team, 0.8f), lightness);
+        metal = mix(metal, light, 0.6f * std::exp(-std::pow((r - gearEdge) * px / 2.f, 2.f)));
+        col = mix(col, metal, gear);
+        // The hub: a light ring around a dark axle hole.
+        const float hub = coverage((r - 0.30f) * px) - coverage((r - 0.16f) * px);
+        col = mix(col, light, 0.8f * hub);
+        col = mix(col, rgb255(14, 14, 18), coverage((r - 0.16f) * px));
+        // The rim: a bright band in the team colour, brightest at the top left, then the dark outline.
+        const float rim = (1.f - coverage((r - 0.78f) * px)) * coverage((r - 0.90f) * px);
+        const float glint = 0.35f * std::clamp(-(u + v) / 1.4f, 0.f, 1.f);
+        col = mix(col, mix(light, rgb255(255, 255, 255), glint), rim);
+        col = mix(col, outline, coverage((0.90f - r) * px));
         col.a = coverage((r - 1.f) * px);
         return col;
     });

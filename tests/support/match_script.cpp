@@ -136,4 +136,11 @@ wire::Writer roundReset(const std::string& lobbyId)
     return writer;
 }
 
+wire::Writer hit(const std::string& lobbyId, const std::string& name, std::int16_t x, std::int16_t y)
+{
+    wire::Writer writer = wire::message(wire::MatchEvent);
+    writer.string(lobbyId).u32(2).string(name).i16(x).i16(y);
+    return writer;
+}
+
 } // namespace rz::test::script

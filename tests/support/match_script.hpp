@@ -57,5 +57,7 @@ wire::Writer itemCreated(const std::string& lobbyId, std::uint16_t id, std::uint
 wire::Writer itemCollected(const std::string& lobbyId, std::uint16_t id);
 // MatchEvent kind 1.
 wire::Writer roundReset(const std::string& lobbyId);
+// MatchEvent kind 2: the named player was hit at whole units (x, y).
+wire::Writer hit(const std::string& lobbyId, const std::string& name, std::int16_t x, std::int16_t y);
 
 } // namespace rz::test::script

@@ -51,6 +51,24 @@ Average averageAround(const sf::Image& image, sf::Vector2i centre, int half)
     return sum;
 }
 
+// Pixels of the ring around a character at `centre`: yellow (the local player's team) in the band from 17 to 26
+// pixels out, beyond the character's own disc of 12.5, where the grey stone has none.
+int ringPixels(const sf::Image& image, sf::Vector2i centre)
+{
+    int count = 0;
+    for (int dy = -26; dy <= 26; ++dy)
+        for (int dx = -26; dx <= 26; ++dx) {
+            const int distanceSquared = dx * dx + dy * dy;
+            if (distanceSquared < 17 * 17 || distanceSquared > 26 * 26)
+                continue;
+            const sf::Color c =
+                image.getPixel(static_cast<unsigned>(centre.x + dx), static_cast<unsigned>(centre.y + dy));
+            if (c.r > 150 && c.g > 130 && c.b + 60 < c.g)
+                ++count;
+        }
+    return count;
+}
+
 // How many pixels of the rectangle are near white.
 int whitePixels(const sf::Image& image, sf::IntRect area)
 {
@@ -101,11 +119,15 @@ protected:
         return shot;
     }
 
-    void startMatch()
+    // With `roundReset`, the match opens the way the game server opens it: a round reset first, so the start screen
+    // shows for five seconds.
+    void startMatch(bool roundReset = false)
     {
         send(script::joinLobby(Lobby));
         send(script::roster(Lobby, {{"demo", 1, true}, {"brimble", 200, true}, {"quorra", 201, true},
                                     {"tesk", 202, true}, {"malvo", 203, true}}));
+        if (roundReset)
+            send(script::roundReset(Lobby));
         send(script::MatchUpdate(Lobby)
                  .gameMode(512)
                  .grid(GridSide, GridSide, gridCells())
@@ -134,6 +156,37 @@ protected:
     std::unique_ptr<FakeGameServer> server;
     std::unique_ptr<ChildProcess> client;
 };
+
+TEST_F(MatchScreen, TheLocalCharacterIsRingedAtTheRoundStartAndWhileRespawning)
+{
+    // Ring pixels of a ring (about 1 200 in its band) and of none. The ring lasts three seconds: its shots are
+    // bitmaps, quick to take on a busy machine.
+    constexpr int Shown = 250, Gone = 20;
+    auto ringed = [](sf::Vector2i at) { return [at](const sf::Image& image) { return ringPixels(image, at) > Shown; }; };
+    auto plain = [](sf::Vector2i at) { return [at](const sf::Image& image) { return ringPixels(image, at) < Gone; }; };
+
+    // The round starts: the start screen covers the arena for five seconds, then the ring shows for three.
+    const Clock::time_point opened = Clock::now();
+    startMatch(true);
+    const sf::Vector2i demo = pixelOf(-100.0f, -60.0f);
+    const auto start = shootUntil("match_ring_start.bmp", ringed(demo));
+    ASSERT_TRUE(start);
+    ASSERT_GT(ringPixels(*start, demo), Shown) << "no ring around the local player as the round started";
+    EXPECT_GE(Clock::now() - opened, 4900ms) << "the ring showed under the start screen";
+    ASSERT_TRUE(shootUntil("match_ring_start_over.bmp", plain(demo))) << "the ring stayed";
+    EXPECT_GE(Clock::now() - opened, 8s) << "the ring went before its three seconds";
+
+    // A hit sends demo home to respawn at its base: ringed there, for three seconds.
+    const Clock::time_point hitAt = Clock::now();
+    send(script::hit(Lobby, "demo", -100, -60));
+    send(script::playerState(Lobby, {"demo", 2, -240.0f, -240.0f, 8, 2, {}}));
+    const sf::Vector2i home = pixelOf(-240.0f, -240.0f);
+    const auto respawn = shootUntil("match_ring_respawn.bmp", ringed(home));
+    ASSERT_TRUE(respawn);
+    ASSERT_GT(ringPixels(*respawn, home), Shown) << "no ring around the local player after the hit";
+    ASSERT_TRUE(shootUntil("match_ring_respawn_over.bmp", plain(home))) << "the ring stayed";
+    EXPECT_GE(Clock::now() - hitAt, 3s) << "the ring went before its three seconds";
+}
 
 // The PlayerMove datagrams among `datagrams` that carry (x, y).
 int movesCarrying(const std::vector<ReceivedDatagram>& datagrams, std::int8_t x, std::int8_t y)

@@ -1,6 +1,7 @@
 // A newcomer's first minutes: the real client, logged in as "demo", against the real practice server on its
-// own X server at 1920 x 1080, driven with the mouse as a user would: Play, a lobby filled with bots, Ready,
-// and the start countdown.
+// own X server at 1920 x 1080, driven with the mouse as a user would: the main menu with the server's lobbies and
+// demo's statistics, Play, a lobby filled with bots, Ready, and the start countdown. The menu and the countdown
+// are the README's second and third pictures (scripts/readme-pictures).
 #include "tests/support/client_screen_fixture.hpp"
 #include "tests/support/fake_game_server.hpp"
 #include "tests/support/practice_server.hpp"
@@ -28,6 +29,17 @@ TEST_F(PracticeLobby, PlayLandsInALobbyWithFourBotsAndReadyStartsTheCountdown)
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(client->waitForOutput("Logged in as Orvane user demo (Demo Pilot)\n", 60s)) << client->standardError();
     ASSERT_TRUE(server.waitForLog("Client identified: demo", 60000)) << server.log();
+
+    // The main menu: the practice server's four lobbies in rows, and demo's statistics card with its figures (the
+    // pointer on "Play", as a newcomer's would be).
+    display.moveMouse(PlayX, ButtonY);
+    const auto menu = screenUntil("practice_menu.png", [](const sf::Image& shot) {
+        for (int row = 0; row < 4; ++row)
+            if (countNear(shot, {700, 92 + row * 48, 1180, 40}, sf::Color::White, 25) < 40)
+                return false;
+        return countNear(shot, {60, 130, 580, 350}, sf::Color::White, 25) > 500;
+    });
+    EXPECT_TRUE(menu) << "the main menu never showed four lobby rows beside the statistics card";
 
     clickAt(PlayX, ButtonY);
     ASSERT_TRUE(server.waitForLog("demo joined the queue", 30000)) << server.log();

@@ -1,6 +1,7 @@
 // A whole match as a newcomer plays it: the real client, logged in as "demo", against the real practice server
 // (--fast) on its own X server, driven with the mouse and keyboard: Play, Ready, hold a direction through the
-// match, the results, the lobby again, and one more match in demo's statistics.
+// match, the results, the lobby again, and one more match in demo's statistics. A shot of the match in play is the
+// README's first picture (scripts/readme-pictures).
 #include "server/database.hpp"
 #include "tests/support/client_screen_fixture.hpp"
 #include "tests/support/fake_game_server.hpp" // eventually()
@@ -69,7 +70,12 @@ TEST_F(PracticeMatch, PlayReadyAMatchTheResultsAndTheLobbyAgainWithTheStatistics
     display.moveMouse(960, 540);
     display.xdotool({"keydown", "Right"});
     ASSERT_TRUE(server.waitForLog("Round started in lobby", 30000)) << server.log();
+    const Clock::time_point roundStarted = Clock::now();
     EXPECT_TRUE(screenUntil("practice_match_arena.png", bigRedCell, 15s)) << "the arena with its raised cells was not shown";
+    // The picture of a match in play: six seconds into the round, when the bots have spread out from their bases.
+    EXPECT_TRUE(screenUntil("practice_match_play.png", [&](const sf::Image& shot) {
+        return Clock::now() - roundStarted >= 6s && bigRedCell(shot);
+    }, 20s)) << "no arena six seconds into the round";
 
     ASSERT_TRUE(server.waitForLog("Match over in lobby", 60000)) << server.log();
     display.xdotool({"keyup", "Right"});

@@ -3,6 +3,7 @@
 #include "app/applied_settings.hpp"
 #include "app/frame_state.hpp"
 #include "app/mouse_state.hpp"
+#include "app/screens.hpp"
 #include "app/settings.hpp"
 #include "app/widgets.hpp"
 #include "match/match_guard.hpp"
@@ -63,7 +64,7 @@ bool originStillShown(ClientState origin)
 {
     if (connection().clientState.load() != origin)
         return false;
-    return origin != ClientState::InLobby || (matchPhase().load() == wire::MatchPhase::Lobby && !countdownRunning());
+    return origin != ClientState::InLobby || (!matchShown() && !countdownRunning());
 }
 
 void showMessage(const std::string& text)

@@ -65,6 +65,35 @@ std::vector<int> framesPerSecond(const std::string& path)
     return frames;
 }
 
+// The mean colour of the 9 x 9 square around (x, y).
+sf::Color meanAround(const sf::Image& image, unsigned x, unsigned y)
+{
+    int r = 0, g = 0, b = 0;
+    for (unsigned dy = 0; dy < 9; ++dy)
+        for (unsigned dx = 0; dx < 9; ++dx) {
+            const sf::Color c = image.getPixel(x + dx - 4, y + dy - 4);
+            r += c.r;
+            g += c.g;
+            b += c.b;
+        }
+    return sf::Color(static_cast<sf::Uint8>(r / 81), static_cast<sf::Uint8>(g / 81), static_cast<sf::Uint8>(b / 81));
+}
+
+// The settings screen: its three panel headers run from the same accent colour (whatever the user's rank) at the
+// left into black at the right.
+bool threePanelHeaders(const sf::Image& image)
+{
+    const sf::Color accent = meanAround(image, 70, 105);
+    const unsigned lefts[] = {70, 693, 1316};
+    for (const unsigned left : lefts) {
+        const sf::Color start = meanAround(image, left, 105);
+        const sf::Color end = meanAround(image, left + 533, 105);
+        if (!closeColour(start, accent, 30) || brightness(end) > 90 || brightness(start) < brightness(end) + 120)
+            return false;
+    }
+    return true;
+}
+
 TEST(PlayerSettingsWindow, BoundKeysTheMixAndTheFrameLimitApplyInAMatch)
 {
     XvfbDisplay display(1920, 1080);
@@ -84,9 +113,15 @@ TEST(PlayerSettingsWindow, BoundKeysTheMixAndTheFrameLimitApplyInAMatch)
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(server.waitForMessage(wire::Identify, 60s)) << client->standardOutput() << client->standardError();
 
-    // The lobby's countdown: its ticks sound through the master volume of 50.
+    // In the lobby the top bar offers the settings too.
     server.sendToClient(script::joinLobby(Lobby));
     server.sendToClient(script::roster(Lobby, {{"demo", 1, true}, {"brimble", 200, true}}));
+    ASSERT_TRUE(pointerShownAt(display, 1640, 25, screenshotPath("settings_lobby_pointer.png"), 40s));
+    display.click(1);
+    ASSERT_TRUE(screenUntil(display, screenshotPath("settings_from_lobby.png"), threePanelHeaders, 40s))
+        << client->standardOutput();
+
+    // The countdown takes the player back to the lobby, whose ticks sound through the master volume of 50.
     server.sendToClient(std::move(wire::message(wire::MatchUpdate).string(Lobby).i32(1).boolean(true).i32(2).u64(4000)));
     std::vector<double> ticks;
     ASSERT_TRUE(eventually([&] {
@@ -167,19 +202,12 @@ protected:
     std::unique_ptr<ChildProcess> client;
 };
 
-// The Display panel's header strip starts in the accent colour (a guest's blue) where the main menu has the grey
-// of its lobby list.
-bool settingsShown(const sf::Image& image)
-{
-    return countNear(image, {690, 90, 60, 30}, sf::Color(0, 96, 204), 60) > 600;
-}
-
 TEST_F(PlayerSettingsScreen, ClickedChangesAreSavedBesideTheFilesOwnNotesAndApplyAtOnce)
 {
     writeText(run.file("settings.ini"), "# tuned by hand\nfuture.option = {keep = me}\naudio.effects = 80\n");
     launch();
     clickAt(1640, 25); // "Settings" in the top bar
-    const auto shown = screenUntil(display, screenshotPath("settings.png"), settingsShown, 40s);
+    const auto shown = screenUntil(display, screenshotPath("settings.png"), threePanelHeaders, 40s);
     ASSERT_TRUE(shown) << client->standardOutput();
 
     // Mute in background: Off becomes On, and the file keeps its comment and its unknown key.
@@ -189,12 +217,21 @@ TEST_F(PlayerSettingsScreen, ClickedChangesAreSavedBesideTheFilesOwnNotesAndAppl
     const std::string saved = settingsFile();
     EXPECT_EQ(saved.rfind("# tuned by hand\nfuture.option = {keep = me}\naudio.effects = 80\n", 0), 0u) << saved;
 
-    // Up becomes K; K for Left is refused (it steers up already) and Escape cancels that binding.
+    // Up becomes K; K for Left is refused (it steers up already) and Escape cancels that binding. A key row is
+    // clicked, then the key pressed once the row waits for it (lit).
+    auto waitingForKey = [&](int rowY) {
+        return screenUntil(display, screenshotPath("settings_binding.png"), [rowY](const sf::Image& image) {
+            const sf::Color glass = meanAround(image, 1628, static_cast<unsigned>(rowY));
+            return glass.b > glass.r + 30;
+        }, 20s).has_value();
+    };
     clickAt(1722, 182);
+    ASSERT_TRUE(waitingForKey(182));
     display.pressKey("k");
     ASSERT_TRUE(waitUntil([&] { return settingsFile().find("controls.up = K\n") != std::string::npos; }, 20s))
         << settingsFile();
     clickAt(1722, 262);
+    ASSERT_TRUE(waitingForKey(262));
     display.pressKey("k");
     const auto refused = screenUntil(display, screenshotPath("settings_refused.png"), [](const sf::Image& image) {
         return countNear(image, {1320, 640, 520, 80}, sf::Color(255, 200, 0), 30) > 100; // the amber message

@@ -18,7 +18,7 @@
 #include "app/window_mode.hpp"
 #include "match/particle_store.hpp"
 #include "net/input_mode.hpp"
-#include "net/lobby_screen.hpp"
+#include "app/lobby_screen.hpp"
 #include "net/network.hpp"
 #include "resources/asset_store.hpp"
 

@@ -8,7 +8,7 @@
 #include "match/match_screen.hpp"
 #include "net/connection_state.hpp"
 #include "net/network.hpp"
-#include "net/lobby_screen.hpp"
+#include "app/lobby_screen.hpp"
 
 namespace rz {
 

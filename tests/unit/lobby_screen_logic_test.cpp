@@ -1,4 +1,4 @@
-#include "net/lobby_screen_logic.hpp"
+#include "app/lobby_screen_logic.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The five player cards: a glass card per slot, a band fading from the slot's colour to black, the ready
 // indicator, the name and avatar of the slot's player or "Waiting..." while the slot is empty.
-#include "net/lobby_panels.hpp"
+#include "app/lobby_panels.hpp"
 
 #include "app/widgets.hpp"
 #include "match/match_guard.hpp"

@@ -1,10 +1,10 @@
 // The lobby chat: the inbox drained into the history, the newest lines at the bottom, the line being typed below
 // them, and a pulsing outline while the chat has focus.
-#include "net/lobby_panels.hpp"
+#include "app/lobby_panels.hpp"
 
 #include "app/frame_state.hpp"
 #include "app/widgets.hpp"
-#include "net/lobby_screen_logic.hpp"
+#include "app/lobby_screen_logic.hpp"
 #include "net/lobby_state.hpp"
 #include "online/rank_colour.hpp"
 #include "online/user_cache.hpp"

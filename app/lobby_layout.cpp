@@ -1,4 +1,4 @@
-#include "net/lobby_layout.hpp"
+#include "app/lobby_layout.hpp"
 
 namespace rz {
 

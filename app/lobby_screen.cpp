@@ -1,4 +1,4 @@
-#include "net/lobby_screen.hpp"
+#include "app/lobby_screen.hpp"
 
 #include "app/actions.hpp"
 #include "app/frame_state.hpp"
@@ -9,8 +9,8 @@
 #include "match/match_guard.hpp"
 #include "match/match_state.hpp"
 #include "match/sound.hpp"
-#include "net/lobby_panels.hpp"
-#include "net/lobby_screen_logic.hpp"
+#include "app/lobby_panels.hpp"
+#include "app/lobby_screen_logic.hpp"
 #include "net/lobby_state.hpp"
 #include "net/network.hpp"
 #include "resources/asset_store.hpp"

@@ -1,6 +1,6 @@
 // The map panel: a miniature of the arena floor, and over it the effect layer in a view of its own, so that the
 // lobby flame (emitted at (0, -82)) burns in the middle of the map.
-#include "net/lobby_panels.hpp"
+#include "app/lobby_panels.hpp"
 
 #include "match/match_guard.hpp"
 #include "match/match_state.hpp"

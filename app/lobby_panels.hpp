@@ -1,6 +1,6 @@
 #pragma once
 // The pieces the lobby screen is drawn from, one file each; all frame loop only.
-#include "net/lobby_layout.hpp"
+#include "app/lobby_layout.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 

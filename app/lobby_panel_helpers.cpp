@@ -1,4 +1,4 @@
-#include "net/lobby_panels.hpp"
+#include "app/lobby_panels.hpp"
 
 #include "app/widgets.hpp"
 #include "resources/asset_store.hpp"

@@ -1,6 +1,6 @@
 // The game rules panel and the "Available Powerups" popup that its "< List >" value opens.
-#include "net/lobby_panels.hpp"
-#include "net/lobby_screen.hpp"
+#include "app/lobby_panels.hpp"
+#include "app/lobby_screen.hpp"
 
 #include "app/frame_state.hpp"
 #include "app/mouse_state.hpp"
@@ -8,7 +8,7 @@
 #include "app/widgets.hpp"
 #include "match/match_guard.hpp"
 #include "match/match_state.hpp"
-#include "net/lobby_screen_logic.hpp"
+#include "app/lobby_screen_logic.hpp"
 #include "resources/asset_store.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>

@@ -86,11 +86,11 @@ Canvas stoneTile()
         const float lit = std::max(1.f - smoothstep(0.f, 3.f, fromTop), 1.f - smoothstep(0.f, 3.f, fromLeft));
         const float shaded =
             std::max(1.f - smoothstep(0.f, 3.f, fromBottom), 1.f - smoothstep(0.f, 3.f, fromRight));
-        v += 0.05f * lit - 0.06f * shaded;
+        v += 0.045f * lit - 0.05f * shaded;
         const float w = stone->warmth * 0.03f;
         Rgba surface{v * (1.f + w), v, v * (1.f - w) * 1.01f, 1.f};
         // The joint: dark grit, a little warmer than the stone.
-        const float grit = 0.27f + 0.03f * grain;
+        const float grit = 0.31f + 0.03f * grain;
         const Rgba joint{grit * 1.04f, grit, grit * 0.96f, 1.f};
         return mix(joint, surface, face);
     });

@@ -140,7 +140,7 @@ protected:
         send(script::playerState(Lobby, {"demo", 1, -100.0f, -60.0f, 8, 3, {}}));
         send(script::playerState(Lobby, {"brimble", 1, 40.0f, 20.0f, 10, 1, {}}));
         send(script::playerState(Lobby, {"quorra", 1, 100.0f, 90.0f, 8, 2, {{7, 1}}}));
-        send(script::playerState(Lobby, {"tesk", 1, 314.0f, -120.0f, 8, 1, {{1, 1}}})); // at the right edge
+        send(script::playerState(Lobby, {"tesk", 1, 318.0f, -120.0f, 8, 1, {{1, 1}}})); // at the right edge
         send(script::playerState(Lobby, {"malvo", 1, 0, 0, 8, 2, {}, true, 60}));    // docked at base 4
         send(script::itemCreated(Lobby, 1, 61441, -20, -150));
         send(script::itemCreated(Lobby, 2, 61443, 200, 200));
@@ -221,8 +221,9 @@ TEST_F(MatchScreen, ScriptedMatchIsDrawnSteeredAndEndsInResults)
     // The local player, a yellow Gearlet of radius 8 at (-100, -60): yellow where the floor is grey.
     const Average demo = averageAround(*arena, pixelOf(-100.0f, -60.0f), 5);
     EXPECT_GT(demo.r, demo.b + 40.0) << "no yellow disc at the local player";
-    // The Gearlet at x = 314 (radius 8) also shows across the left edge, at x = 314 - 640.
-    const Average copy = averageAround(*arena, pixelOf(-319.0f, -120.0f), 1);
+    // The Gearlet at x = 318 (radius 8) also shows across the left edge, at x = 318 - 640: the inner part of its
+    // disc, inside the dark outline.
+    const Average copy = averageAround(*arena, pixelOf(-316.5f, -120.0f), 1);
     EXPECT_GT(copy.r, copy.g + 40.0) << "no wrap copy of the red Gearlet at the left edge";
     // The gem at (-20, -150): a bright flare and rainbow bubble around its sprite.
     const Average gem = averageAround(*arena, pixelOf(-20.0f, -150.0f), 6);

@@ -21,7 +21,7 @@ struct ConnectionState {
     std::atomic<std::int32_t> lastLatency{0};
     std::atomic<std::uint16_t> localPort{0}; // written at bind, before the threads start
 
-    // Since the last sign of the server (valid Pong, JoinLobby). Packet thread restarts, frame loop reads.
+    // Since the last datagram from the server. Packet thread restarts, frame loop reads.
     SharedClock contactClock;
     // Since the last Ping sent or valid Pong received: the latency of the next Pong. Packet thread only.
     SharedClock pingClock;

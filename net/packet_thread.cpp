@@ -29,18 +29,17 @@ void receiveOne(std::vector<std::uint8_t>& buffer)
     // Only the server gives orders: anyone else who can reach our port is ignored (its port may differ).
     if (sender != serverAddress())
         return;
-    if (received < 4)
-        return;
-
-    wire::Reader reader(buffer.data(), received);
-    const std::uint32_t opcode = reader.u32();
-
     ConnectionState& link = connection();
-    const std::int64_t began = monotonicNanoseconds();
-    link.dispatchRunning.store(true);
-    dispatch(opcode, reader);
-    // Time spent in a handler (a slow web lookup) is not silence from the server.
-    link.contactClock.discount(monotonicNanoseconds() - began);
+    if (received >= 4) {
+        wire::Reader reader(buffer.data(), received);
+        const std::uint32_t opcode = reader.u32();
+        link.dispatchRunning.store(true);
+        dispatch(opcode, reader);
+    }
+    // Any datagram from the server shows it is there: while the match state streams in at 60 a second,
+    // two lost Pings in a row are not silence. Restarted after the handler, so that the time spent in it
+    // (a slow web lookup) does not count as silence either.
+    link.contactClock.restart();
     link.dispatchRunning.store(false);
 }
 

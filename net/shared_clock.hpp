@@ -15,16 +15,6 @@ public:
     std::int32_t elapsedMilliseconds() const { return static_cast<std::int32_t>(elapsedNanoseconds() / 1000000); }
     double elapsedSeconds() const { return static_cast<double>(elapsedNanoseconds()) / 1e9; }
 
-    // Moves the start later by `nanoseconds`, never past now: time that must not count as elapsed.
-    void discount(std::int64_t nanoseconds)
-    {
-        const std::int64_t now = monotonicNanoseconds();
-        std::int64_t start = startNanoseconds.load();
-        std::int64_t later = start + nanoseconds;
-        while (!startNanoseconds.compare_exchange_weak(start, later > now ? now : later))
-            later = start + nanoseconds;
-    }
-
     // Tests set a clock into the past to stand for a long silence.
     void setElapsedNanoseconds(std::int64_t nanoseconds) { startNanoseconds.store(monotonicNanoseconds() - nanoseconds); }
 

@@ -122,12 +122,10 @@ TEST(Connection, PongsWithoutTheCheckValueChangeNothing)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        connection().contactClock.setElapsedNanoseconds(3'000'000'000);
         server.sendBytesToClient(c.bytes);
         ASSERT_TRUE(server.syncWithClient());
         EXPECT_EQ(server.count(wire::Identify), 0);
         EXPECT_FALSE(connection().identified.load());
-        EXPECT_GT(connection().contactClock.elapsedSeconds(), 2.5); // not restarted (handler time is discounted)
         EXPECT_EQ(connection().lastLatency.load(), 0);
         EXPECT_EQ(connection().pingMean.load(), 0.0f);
     }
@@ -297,6 +295,68 @@ TEST(Connection, ShutdownWhileTheServerIsSilentIsPromptAndEndsWithGoodbye)
     EXPECT_EQ(all.back().opcode(), wire::Goodbye);
     EXPECT_EQ(all.back().bytes.size(), 4u);
     EXPECT_EQ(server.count(wire::Goodbye), 1);
+}
+
+TEST(Connection, AnyDatagramFromTheServerRestartsTheContactClockButNotOneFromAnotherHost)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool fromServer;
+    };
+    const Case cases[] = {
+        {"a Pong without the check value", wire::message(wire::Pong).i32(0).bytes(), true},
+        {"the state of a player in another lobby", wire::message(wire::PlayerMove).string("elsewhere").string("p").u64(9).i32(0).i32(0).u8(5).u8(3).u16(0).boolean(false).u8(0).bytes(), true},
+        {"an unknown opcode", wire::Writer().u32(9999).bytes(), true},
+        {"a datagram shorter than an opcode", {0, 0}, true},
+        {"a valid Pong from another host", validPong().bytes(), false},
+    };
+    FakeGameServer server("127.0.2.13");
+    NetworkSession session(server.address());
+    ASSERT_TRUE(server.waitForMessage(wire::Ping, 3s));
+    ASSERT_TRUE(server.syncWithClient());
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connection().contactClock.setElapsedNanoseconds(4'000'000'000);
+        if (c.fromServer) {
+            ASSERT_TRUE(server.sendBytesToClient(c.bytes));
+            EXPECT_TRUE(eventually([] { return connection().contactClock.elapsedSeconds() < 1.0; }, 2s));
+        } else {
+            // Taken for the server's, this Pong would send Identify; the clock is read once it had time to.
+            ASSERT_TRUE(server.sendToClientFrom("127.0.2.202", validPong()));
+            EXPECT_FALSE(server.waitForMessage(wire::Identify, 300ms));
+            EXPECT_GT(connection().contactClock.elapsedSeconds(), 4.0);
+        }
+    }
+}
+
+// Through a lossy link every Pong may go missing for a while; the match state streaming in at 60 a second
+// still shows the server is there.
+TEST(Connection, PlayerStatesStreamingInKeepTheLinkWhileNoPongArrives)
+{
+    FakeGameServer server("127.0.2.14");
+    server.answerPings(true);
+    NetworkSession session(server.address());
+    ASSERT_TRUE(server.waitForCount(wire::Identify, 1, 5s));
+    connection().clientState.store(ClientState::InLobby);
+
+    server.answerPings(false);
+    const std::size_t pongsBefore = static_cast<std::size_t>(server.count(wire::Pong));
+    const Clock::time_point until = Clock::now() + 6500ms;
+    std::uint64_t sequence = 0;
+    bool kept = true;
+    while (kept && Clock::now() < until) {
+        server.sendToClient(std::move(wire::message(wire::PlayerMove).string("elsewhere").string("p").u64(++sequence)
+                .i32(0).i32(0).u8(5).u8(3).u16(0).boolean(false).u8(0)));
+        std::this_thread::sleep_for(16ms); // the server's pace
+        checkLossOfContact();              // the frame loop's check
+        kept = connection().identified.load() && connection().clientState.load() == ClientState::InLobby;
+    }
+    EXPECT_TRUE(kept) << "lost contact after " << sequence << " states";
+    EXPECT_GE(server.count(wire::Ping), 3) << "the client kept pinging";
+    EXPECT_EQ(static_cast<std::size_t>(server.count(wire::Pong)), pongsBefore);
+    EXPECT_EQ(server.count(wire::Identify), 1);
 }
 
 TEST(Connection, JoinLobbyPingsAtOnceAndCountsAsContact)

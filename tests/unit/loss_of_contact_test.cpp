@@ -62,17 +62,5 @@ TEST_F(LossOfContact, NotWhileAHandlerIsRunning)
     EXPECT_FALSE(connection().identified.load());
 }
 
-TEST(SharedClock, DiscountedTimeDoesNotCountAndNeverReachesTheFuture)
-{
-    SharedClock clock;
-    clock.setElapsedNanoseconds(6 * Second);
-    clock.discount(2 * Second);
-    EXPECT_LT(clock.elapsedSeconds(), 4.5);
-    EXPECT_GT(clock.elapsedSeconds(), 3.5);
-    clock.discount(60 * Second);
-    EXPECT_GE(clock.elapsedNanoseconds(), 0);
-    EXPECT_LT(clock.elapsedSeconds(), 0.5);
-}
-
 } // namespace
 } // namespace rz

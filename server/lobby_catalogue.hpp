@@ -14,7 +14,8 @@ struct ArenaPoint {
     std::int16_t y = 0;
 };
 
-// A grid of 20-unit cells centred on the origin; bases are indexed by team number (0 Fireball, 1..4 Gearlets).
+// A square grid of 20-unit cells centred on the origin (the client draws every arena in a square view, so only
+// a square one shows square cells); bases are indexed by team number (0 Fireball, 1..4 Gearlets).
 struct ArenaLayout {
     std::uint8_t width = 0;
     std::uint8_t height = 0;

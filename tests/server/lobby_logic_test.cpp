@@ -39,7 +39,7 @@ TEST(LobbyLogic, TheCatalogueHasTwoClassicAndTwoTreasuryLobbiesOfTheCasualQueue)
         EXPECT_EQ(lobby.queueType, 768u);
         EXPECT_FALSE(lobby.powerups.empty());
         EXPECT_LE(lobby.arena.width, 32);
-        EXPECT_LE(lobby.arena.height, 32);
+        EXPECT_EQ(lobby.arena.height, lobby.arena.width) << lobby.name << ": the client draws every arena square";
         EXPECT_EQ(lobby.arena.cells.size(), std::size_t(lobby.arena.width) * lobby.arena.height);
     }
     EXPECT_EQ(classic, 2);
@@ -88,8 +88,8 @@ TEST(LobbyLogic, JoinAnswersIdRosterReadyAndTheFullLobbyState)
     EXPECT_EQ(state->queueType, 768u);
     EXPECT_EQ(state->powerups, server::lobbyCatalogue()[2].powerups);
     EXPECT_EQ(state->gridWidth, 28);
-    EXPECT_EQ(state->gridHeight, 20);
-    EXPECT_EQ(state->cells.size(), 28u * 20u);
+    EXPECT_EQ(state->gridHeight, 28);
+    EXPECT_EQ(state->cells, server::lobbyCatalogue()[2].arena.cells);
     EXPECT_EQ(state->teamBases.size(), 5u);
     EXPECT_EQ(state->flamePoints.size(), 2u);
     EXPECT_EQ(state->gemSlots, std::vector<bool>(10, false));

@@ -1,5 +1,6 @@
 // The practice server: the account web service and the game server, on loopback.
 #include "resources/log.hpp"
+#include "server/balance_simulation.hpp"
 #include "server/database.hpp"
 #include "server/options.hpp"
 #include "server/shutdown_signal.hpp"
@@ -7,6 +8,7 @@
 #include "server/web_service.hpp"
 
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <random>
 
@@ -16,6 +18,11 @@ int main(int argc, char** argv)
     ServerOptions options;
     if (const int status = parseServerOptions(argc, argv, options); status >= 0)
         return status;
+    if (options.simulate) {
+        // No sockets and no database: the balance alone, repeatable (seed 1 unless one is given).
+        std::cout << balanceReportText(simulateBotMatches(*options.simulate, options.seed.value_or(1))) << std::flush;
+        return 0;
+    }
     installShutdownHandlers();
 
     std::unique_ptr<Database> database;

@@ -2,6 +2,7 @@
 
 #include "resources/log.hpp"
 #include "server/game_chat.hpp"
+#include "server/match_setup.hpp"
 #include "server/match_messages.hpp"
 
 #include <algorithm>
@@ -11,14 +12,6 @@ namespace rz::server {
 using namespace rules;
 
 namespace {
-
-std::uint32_t matchSeed(std::uint32_t seed, const std::string& lobbyId, std::uint32_t matchNumber)
-{
-    std::uint32_t hash = 2166136261u; // FNV-1a over the lobby id: each lobby plays its own matches
-    for (const char c : lobbyId)
-        hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
-    return seed ^ hash ^ (matchNumber * 0x9E3779B9u);
-}
 
 std::uint32_t effectMs(int ticks)
 {
@@ -33,28 +26,11 @@ SimulatedMatch::SimulatedMatch(
     , records(records)
     , history(history)
 {
-    SimSetup setup;
-    setup.arena = lobby.rules().arena;
-    setup.gameMode = lobby.rules().gameMode;
-    setup.powerups = lobby.rules().powerups;
-    setup.lengthTicks = ticksOfMs(matchLengthMs(lobby, settings));
-    setup.seed = matchSeed(settings.seed, lobby.id(), history.matchesPlayed++);
-    simulation = std::make_unique<SimWorld>(setup);
-
-    const auto& members = lobby.members();
-    const std::size_t fireball = members.empty()
-        ? 0
-        : std::uniform_int_distribution<std::size_t>(0, members.size() - 1)(simulation->random);
-    int nextTeam = 1;
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        SimPlayer player;
-        player.name = members[i].userName;
-        player.accountId = members[i].accountId;
-        player.bot = members[i].bot;
-        player.team = i == fireball ? 0 : std::min(nextTeam++, 4);
-        player.radius = i == fireball ? FireballRadius : GearletRadius;
-        simulation->addPlayer(player);
-    }
+    std::vector<MatchEntrant> entrants;
+    for (const LobbyMember& member : lobby.members())
+        entrants.push_back({member.userName, member.accountId, member.bot});
+    simulation = setUpMatch(lobby.rules(), ticksOfMs(matchLengthMs(lobby, settings)),
+        matchSeed(settings.seed, lobby.id(), history.matchesPlayed++), entrants);
     botMemory.resize(simulation->players.size());
 }
 

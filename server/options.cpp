@@ -16,6 +16,10 @@ int parseServerOptions(int argc, char** argv, ServerOptions& options)
     std::uint32_t seed = 0;
     CLI::Option* seedOption = app.add_option("--seed", seed, "Seed for repeatable bots and spawns");
     app.add_flag("--fast", options.fast, "Ten times shorter countdown, match and results (tests)");
+    int simulate = 0;
+    CLI::Option* simulateOption = app.add_option("--simulate", simulate,
+        "Play N bot-only matches per mode at full speed, print how often each side won, and end (seed 1 unless --seed)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--silence-timeout-ms", options.silenceTimeoutMs)->group(""); // hidden: tests only
     try {
         app.parse(argc, argv);
@@ -24,6 +28,8 @@ int parseServerOptions(int argc, char** argv, ServerOptions& options)
     }
     if (seedOption->count() > 0)
         options.seed = seed;
+    if (simulateOption->count() > 0)
+        options.simulate = simulate;
     return -1;
 }
 

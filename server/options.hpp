@@ -13,6 +13,7 @@ struct ServerOptions {
     std::optional<std::uint32_t> seed;           // repeatable bots and spawns when set
     bool fast = false;                           // countdown, match and results ten times shorter (tests)
     std::int64_t silenceTimeoutMs = 0;           // hidden, for tests: forget silent clients sooner (0: 20 s)
+    std::optional<int> simulate;                 // play this many bot-only matches per mode, print the wins, end
 };
 
 // Fills `options` from the command line. Returns -1 to go on, or the exit status when the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace rz::server {
 
@@ -67,9 +68,9 @@ bool SimArena::blocked(SimVec point, double radius) const
                 continue;
             const double left = cx * CellUnits - halfWidth();
             const double top = cy * CellUnits - halfHeight();
-            const double nearestX = std::clamp(point.x, left, left + CellUnits);
-            const double nearestY = std::clamp(point.y, top, top + CellUnits);
-            if (std::hypot(point.x - nearestX, point.y - nearestY) < radius)
+            const double dx = point.x - std::clamp(point.x, left, left + CellUnits);
+            const double dy = point.y - std::clamp(point.y, top, top + CellUnits);
+            if (dx * dx + dy * dy < radius * radius)
                 return true;
         }
     }
@@ -89,6 +90,60 @@ std::vector<SimVec> SimArena::freeCellCentres() const
             if (!wall(x, y))
                 centres.push_back(cellCentre(x, y));
     return centres;
+}
+
+int SimArena::cellAt(SimVec point) const
+{
+    const SimVec wrapped = wrap(point);
+    const int x = std::clamp(static_cast<int>(std::floor((wrapped.x + halfWidth()) / CellUnits)), 0, cellsWide - 1);
+    const int y = std::clamp(static_cast<int>(std::floor((wrapped.y + halfHeight()) / CellUnits)), 0, cellsHigh - 1);
+    return y * cellsWide + x;
+}
+
+const std::vector<std::uint16_t>& SimArena::stepsTo(int goalCell) const
+{
+    const std::size_t count = cells.size();
+    if (pathFields.size() != count)
+        pathFields.resize(count);
+    const auto goal = static_cast<std::size_t>(std::clamp(goalCell, 0, static_cast<int>(count) - 1));
+    std::vector<std::uint16_t>& field = pathFields[goal];
+    if (!field.empty())
+        return field;
+    field.assign(count, NoPath);
+    if (cells[goal] != 0)
+        return field;
+    field[goal] = 0;
+    std::deque<int> open{static_cast<int>(goal)};
+    while (!open.empty()) {
+        const int cell = open.front();
+        open.pop_front();
+        const int x = cell % cellsWide;
+        const int y = cell / cellsWide;
+        const int neighbours[4] = {y * cellsWide + wrapIndex(x + 1, cellsWide), y * cellsWide + wrapIndex(x - 1, cellsWide),
+            wrapIndex(y + 1, cellsHigh) * cellsWide + x, wrapIndex(y - 1, cellsHigh) * cellsWide + x};
+        for (const int next : neighbours) {
+            const auto index = static_cast<std::size_t>(next);
+            if (cells[index] != 0 || field[index] != NoPath)
+                continue;
+            field[index] = static_cast<std::uint16_t>(field[static_cast<std::size_t>(cell)] + 1);
+            open.push_back(next);
+        }
+    }
+    return field;
+}
+
+bool SimArena::clearWay(SimVec from, SimVec to, double radius) const
+{
+    const SimVec step = delta(from, to);
+    const double length = std::hypot(step.x, step.y);
+    // Samples closer than the disc's radius: a wall cell cannot slip between two of them.
+    const int samples = std::max(1, static_cast<int>(std::ceil(length / std::max(1.0, radius))));
+    for (int i = 1; i <= samples; ++i) {
+        const double t = static_cast<double>(i) / samples;
+        if (blocked(wrap({from.x + step.x * t, from.y + step.y * t}), radius))
+            return false;
+    }
+    return true;
 }
 
 } // namespace rz::server

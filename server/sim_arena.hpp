@@ -37,10 +37,21 @@ public:
     SimVec cellCentre(int cellX, int cellY) const;
     std::vector<SimVec> freeCellCentres() const;
 
+    // Cell index (y * width + x) of the cell that holds a point.
+    int cellAt(SimVec point) const;
+    SimVec centreOfCell(int cell) const { return cellCentre(cell % cellsWide, cell / cellsWide); }
+    // The steps a Gearlet needs from each cell to `goalCell`, walking to the four neighbours over the floor and
+    // across the wrap; NoPath for walls and cut-off floor. Worked out once per goal and kept.
+    static constexpr std::uint16_t NoPath = 0xFFFF;
+    const std::vector<std::uint16_t>& stepsTo(int goalCell) const;
+    // True when a disc of `radius` can slide straight from `from` to `to` without touching a wall.
+    bool clearWay(SimVec from, SimVec to, double radius) const;
+
 private:
     int cellsWide;
     int cellsHigh;
     std::vector<std::uint8_t> cells;
+    mutable std::vector<std::vector<std::uint16_t>> pathFields; // by goal cell; empty until asked for
 };
 
 } // namespace rz::server

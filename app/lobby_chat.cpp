@@ -77,9 +77,9 @@ void drawLobbyChat(sf::RenderTarget& target, const LobbyLayout& layout)
         const SenderLabel sender = senderLabel(line.sender);
         sf::Text label("[ " + sender.name + " ]", font, characterSize);
         label.setFillColor(sender.colour);
-        drawDropShadowText(target, label, left, y, 2.0f);
+        drawShadowedText(target, label, {left, y}, {0.0f, 2.0f});
         sf::Text text(line.text, font, characterSize);
-        drawDropShadowText(target, text, left + label.getLocalBounds().width + 8.0f, y, 2.0f);
+        drawShadowedText(target, text, {left + label.getLocalBounds().width + 8.0f, y}, {0.0f, 2.0f});
         y += lineStep;
     }
 
@@ -89,7 +89,7 @@ void drawLobbyChat(sf::RenderTarget& target, const LobbyLayout& layout)
         typed += "_"; // a blinking caret while typing
     if (!typed.empty()) {
         sf::Text input(typed, font, characterSize);
-        drawDropShadowText(target, input, left, inputTop, 2.0f);
+        drawShadowedText(target, input, {left, inputTop}, {0.0f, 2.0f});
     }
 }
 

@@ -28,9 +28,4 @@ void drawHeading(sf::RenderTarget& target, const LobbyLayout& layout, const std:
     drawImage("ui/separator", x, panelTop - 10.0f * layout.sy, 300.0f * layout.sx, -1, 200);
 }
 
-void drawDropShadowText(sf::RenderTarget& target, sf::Text& text, float x, float y, float shadowDrop)
-{
-    drawShadowedText(target, text, {x, y}, {0.0f, shadowDrop});
-}
-
 } // namespace rz

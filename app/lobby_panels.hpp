@@ -25,7 +25,5 @@ void drawLobbyChat(sf::RenderTarget& target, const LobbyLayout& layout);
 // Shared by the pieces: a panel's backdrop and glass frame, and a heading above it.
 void drawPanel(sf::RenderTarget& target, const sf::FloatRect& area);
 void drawHeading(sf::RenderTarget& target, const LobbyLayout& layout, const std::string& text, float x, float panelTop);
-// A text drawn twice: black at position + (0, shadowDrop), then in its colour at position.
-void drawDropShadowText(sf::RenderTarget& target, sf::Text& text, float x, float y, float shadowDrop);
 
 } // namespace rz

@@ -7,6 +7,7 @@
 #include "app/widgets.hpp"
 #include "net/connection_state.hpp"
 #include "resources/asset_store.hpp"
+#include "resources/angles.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -19,7 +20,6 @@ namespace rz {
 
 namespace {
 constexpr int RingSteps = 73;
-constexpr float DegreesToRadians = 0.017453292f;
 const char* const NoData = "N/A";
 }
 

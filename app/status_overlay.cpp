@@ -8,6 +8,7 @@
 #include "net/network.hpp"
 #include "resources/asset_store.hpp"
 #include "resources/platform.hpp"
+#include "resources/angles.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -22,7 +23,6 @@ namespace {
 constexpr float BandWidth = 800.0f;
 constexpr float BandHeight = 84.0f;
 constexpr float BandFade = 160.0f;
-constexpr float DegreesToRadians = 0.017453292f;
 constexpr int SpinnerSteps = 37;
 
 sf::Text statusText(const std::string& string)

@@ -5,21 +5,20 @@
 #include "match/random_source.hpp"
 #include "resources/asset_store.hpp"
 #include "resources/platform.hpp"
+#include "online/text.hpp"
+#include "resources/angles.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <vector>
 
 namespace rz {
 
 namespace {
-
-constexpr float DegreesToRadians = 3.14159265358979f / 180.0f;
 
 Particle withTexture(const std::string& name)
 {
@@ -107,13 +106,6 @@ void appendFlame(std::vector<Particle>& out, sf::Vector2f position, std::uint8_t
         fire.color = {grey, grey, grey, alpha};
     }
     out.push_back(fire);
-}
-
-std::string lowerCase(std::string text)
-{
-    for (char& character : text)
-        character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    return text;
 }
 
 } // namespace
@@ -274,7 +266,7 @@ void emitHitFlash(sf::Vector2f position, std::int32_t team)
 {
     if (team < 1 || team >= wire::TeamCount)
         return;
-    Particle flash = withTexture("particle/hit_" + lowerCase(teamName(team)));
+    Particle flash = withTexture("particle/hit_" + toLower(teamName(team)));
     flash.position = position;
     flash.life = 16;
     flash.fadeTicks = 5.0f;

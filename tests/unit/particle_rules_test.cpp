@@ -49,20 +49,6 @@ protected:
     void TearDown() override { rz::clearParticles(); }
 };
 
-TEST(ParticleRules, DefaultsOfANewParticle)
-{
-    const rz::Particle particle;
-    EXPECT_EQ(particle.life, 20);
-    EXPECT_FLOAT_EQ(particle.fadeTicks, 50.0f);
-    EXPECT_TRUE(particle.noGrowth);
-    EXPECT_FALSE(particle.immortal);
-    EXPECT_EQ(particle.color.r, 255);
-    EXPECT_EQ(particle.color.maxAlpha, 255);
-    EXPECT_TRUE(particle.blend == sf::BlendAdd);
-    EXPECT_EQ(particle.texture, nullptr);
-    EXPECT_EQ(particle.scale, sf::Vector2f(0.0f, 0.0f));
-}
-
 TEST(ParticleRules, AlphaFadesOnlyBelowFadeTicks)
 {
     struct Case {

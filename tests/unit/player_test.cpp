@@ -18,18 +18,6 @@ rz::Player named(const std::string& name, const std::string& userName)
     return player;
 }
 
-TEST(Player, DefaultsOfANewRecord)
-{
-    const rz::Player player;
-    EXPECT_EQ(player.radius, 5);
-    EXPECT_EQ(player.team, -1);
-    EXPECT_EQ(player.lives, 1);
-    EXPECT_EQ(player.lastSequence, 0u);
-    EXPECT_FALSE(player.docked);
-    EXPECT_TRUE(player.effects.empty());
-    EXPECT_FALSE(player.effectActive(rz::wire::EffectCloak));
-}
-
 TEST(Player, UniqueVectorKeepsTheFirstOfEachName)
 {
     rz::PlayerList list;

@@ -2,6 +2,8 @@
 
 #include "app/actions.hpp"
 #include "app/close_signals.hpp"
+#include "app/desktop_session.hpp"
+#include "app/display_check.hpp"
 #include "app/events.hpp"
 #include "app/frame_drawables.hpp"
 #include "app/frame_report.hpp"
@@ -92,6 +94,16 @@ void runFrameLoop(sf::RenderWindow& window)
 
 int runClient(int argc, char** argv)
 {
+    if (versionRequested(argc, argv)) {
+        printVersion();
+        return 0;
+    }
+    // The asset store's first texture already needs the display (the window library aborts without one).
+    if (const std::optional<std::string> problem = unreachableDisplay()) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return 1;
+    }
+    startSessionFiles();
     installCloseSignals();
 
     // 1-2: settings registry, then the asset store.
@@ -116,6 +128,8 @@ int runClient(int argc, char** argv)
     // axes); the volumes, keys and frame limit apply from here on.
     sf::RenderWindow window;
     openGameWindow(window, *config, playerSettingsFile().settings());
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    recordGraphics(desktop.width, desktop.height);
     Settings& settings = Settings::instance();
     const float width = settings.get("window.width").asFloat();
     const float height = settings.get("window.height").asFloat();

@@ -3,6 +3,7 @@
 #include "app/frame_drawables.hpp"
 #include "app/frame_state.hpp"
 #include "online/startup_login.hpp"
+#include "resources/session_log.hpp"
 
 #include <cstring>
 
@@ -17,7 +18,10 @@ std::optional<std::string> tokenFromCommandLine(int argc, char** argv)
 
 void logInFromCommandLine(int argc, char** argv)
 {
-    logInAtStartup(tokenFromCommandLine(argc, argv));
+    const std::optional<std::string> token = tokenFromCommandLine(argc, argv);
+    if (token)
+        addLogSecret(*token); // before any line could carry it
+    logInAtStartup(token);
 }
 
 void prepareUserBadge()

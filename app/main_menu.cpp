@@ -1,3 +1,4 @@
+#include "app/crash_notice.hpp"
 #include "app/frame_drawables.hpp"
 #include "app/frame_state.hpp"
 #include "app/main_menu_layout.hpp"
@@ -250,6 +251,7 @@ void drawMainMenu()
 
     if (!connection().identified.load())
         drawReconnectNotice();
+    drawCrashNotice();
 }
 
 } // namespace rz

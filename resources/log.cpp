@@ -9,6 +9,7 @@ namespace rz {
 namespace {
 std::mutex logMutex; // keeps lines from different threads whole
 std::atomic<LogObserver> logObserver{nullptr};
+std::atomic<LogSink> logSink{nullptr};
 }
 
 void logLine(const std::string& line)
@@ -18,6 +19,8 @@ void logLine(const std::string& line)
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
+        if (LogSink sink = logSink.load())
+            sink(line, true);
     }
     if (LogObserver observer = logObserver.load())
         observer(line);
@@ -29,6 +32,8 @@ void logFragment(const std::string& text)
         std::lock_guard<std::mutex> lock(logMutex);
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
+        if (LogSink sink = logSink.load())
+            sink(text, false);
     }
     if (LogObserver observer = logObserver.load())
         observer(text);
@@ -37,6 +42,12 @@ void logFragment(const std::string& text)
 std::string bannerText(const char* colourCode, const std::string& text)
 {
     return std::string("\x1b[") + colourCode + "m" + text + "\x1b[0m";
+}
+
+void setLogSink(LogSink sink)
+{
+    std::lock_guard<std::mutex> lock(logMutex); // no piece is being written while the sink changes
+    logSink.store(sink);
 }
 
 void setLogObserver(LogObserver observer)

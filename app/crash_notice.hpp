@@ -1,0 +1,19 @@
+#pragma once
+// Telling the player about a crash: on the start after one, the main menu shows "The last session ended
+// unexpectedly" with the report's path in its top bar for ten seconds, once per report.
+#include <optional>
+#include <string>
+
+namespace rz {
+
+// The newest crash report in `logDirectory` if no start has announced it yet; it counts as announced from now
+// on (the folder remembers its name). Also keeps only the newest crash reports.
+std::optional<std::string> takeUnannouncedCrashReport(const std::string& logDirectory);
+
+// The report the main menu tells about.
+void announceCrashReport(const std::string& path);
+
+// Draws the notice while it is due (ten seconds from its first frame); the main menu's last step.
+void drawCrashNotice();
+
+} // namespace rz

@@ -28,15 +28,23 @@ rz_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures once, then builds incrementally (a second run with nothing changed takes seconds).
+# Configures once, then builds incrementally (a second run with nothing changed takes seconds); arguments
+# are build targets (default: all).
 rz_build() {
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
   if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     (cd "$ROOT" && cmake --preset default >/dev/null)
   fi
-  cmake --build "$BUILD" -j "$jobs"
+  local targets=()
+  local target
+  for target in "$@"; do targets+=(--target "$target"); done
+  cmake --build "$BUILD" -j "$jobs" "${targets[@]}"
 }
+
+# What scripts/play builds: the client, the practice server and the generated assets (the CMake target
+# "play"), none of the tests.
+rz_play_targets() { echo play; }
 
 # Configures a preset's tree once (build-asan, build-tsan, build-fuzz, ...), then builds it incrementally;
 # further arguments are build targets (default: all).

@@ -62,6 +62,13 @@ grep -q 'Local user' "$work/client.log" || { echo "FAIL: the installed client di
 [ -f "$userdir/gfxcfg.ini" ] || { echo "FAIL: no gfxcfg.ini in $userdir"; exit 1; }
 [ ! -e /usr/share/rorezido/gfxcfg.ini ] || { echo "FAIL: gfxcfg.ini written under /usr/share"; exit 1; }
 [ -L "$userdir/assets" ] || { echo "FAIL: no assets link in $userdir"; exit 1; }
+# The session's log in the per-user folder, the version first.
+session_log=$(ls "$userdir"/logs/rorezido-*.log 2>/dev/null | head -n1)
+[ -n "$session_log" ] || { echo "FAIL: no session log in $userdir/logs"; exit 1; }
+head -n1 "$session_log" | grep -q '^rorezido 0\.1\.0' || { echo "FAIL: $session_log does not start with the version"; exit 1; }
+grep -qx 'Local user' "$session_log" || { echo "FAIL: $session_log lacks the console's lines"; exit 1; }
+version=$(env -u DISPLAY HOME="$work/home" XDG_DATA_HOME="" /usr/bin/rorezido --version)
+[[ "$version" =~ ^rorezido\ 0\.1\.0 ]] || { echo "FAIL: --version printed '$version'"; exit 1; }
 
 kill -TERM "$client"
 status=0

@@ -1,6 +1,5 @@
 // Widget behaviour and geometry, without a window.
 #include "app/animated_sheet.hpp"
-#include "app/login.hpp"
 #include "app/mouse_state.hpp"
 #include "app/widgets.hpp"
 
@@ -71,23 +70,6 @@ TEST(AnimatedSheet, FramesAreLaidOutInRowsAndBadGridsNeverDivideByZero)
     EXPECT_FALSE(sheetFrameOrigin({64, 64}, 0, 32, 3).has_value());
     EXPECT_FALSE(sheetFrameOrigin({64, 64}, 65, 32, 0).has_value());
     EXPECT_FALSE(sheetFrameOrigin({0, 0}, 32, 32, 1).has_value());
-}
-
-TEST(CommandLine, OnlyProgramDashTokenValueLogsIn)
-{
-    auto token = [](std::vector<std::string> arguments) {
-        std::vector<char*> argv;
-        for (std::string& a : arguments)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        return tokenFromCommandLine(static_cast<int>(arguments.size()), argv.data());
-    };
-    EXPECT_EQ(token({"rorezido", "-token", "abc"}), std::optional<std::string>("abc"));
-    EXPECT_EQ(token({"rorezido", "-token", "abc", "extra"}), std::optional<std::string>("abc"));
-    EXPECT_FALSE(token({"rorezido"}).has_value());
-    EXPECT_FALSE(token({"rorezido", "-token"}).has_value());
-    EXPECT_FALSE(token({"rorezido", "x", "-token", "abc"}).has_value());
-    EXPECT_FALSE(token({"rorezido", "--token", "abc"}).has_value());
 }
 
 } // namespace

@@ -138,7 +138,9 @@ const std::vector<PlayerSettingKey> keyTable = {
     {"controls.dead-zone",
      [](PlayerSettings& s, const std::string& v) {
          const auto number = numberIn(v);
-         s.deadZone = number ? static_cast<float>(std::clamp(*number, 0.05, 0.5)) : DefaultStickDeadZone;
+         // Thousandths: finer than any stick reports, and what is written reads back the same.
+         s.deadZone = number ? static_cast<float>(std::round(std::clamp(*number, 0.05, 0.5) * 1000.0) / 1000.0)
+                             : DefaultStickDeadZone;
      },
      [](const PlayerSettings& s) { return formatNumber(s.deadZone); }},
 };
@@ -163,19 +165,6 @@ std::string keyOfLine(const std::string& line, std::string* value = nullptr)
     if (value)
         *value = trim(fields[1]);
     return trim(fields[0]);
-}
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 } // namespace
@@ -212,6 +201,19 @@ sf::Vector2u clampWindowSize(sf::Vector2u size)
 const std::vector<PlayerSettingKey>& playerSettingKeys()
 {
     return keyTable;
+}
+
+std::vector<std::string> settingsLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        while (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 PlayerSettings readPlayerSettings(const std::vector<std::string>& lines)
@@ -266,7 +268,7 @@ void PlayerSettingsFile::load()
             logLine(filePath + " is not a text file and could not be renamed: using the default settings");
         return;
     }
-    lines = linesOf(bytes);
+    lines = settingsLines(bytes);
     current = readPlayerSettings(lines);
 }
 
@@ -280,7 +282,7 @@ bool PlayerSettingsFile::change(const PlayerSettings& next)
         logLine("Could not save " + filePath + ": the settings apply until the client ends");
         return false;
     }
-    lines = linesOf(text);
+    lines = settingsLines(text);
     return true;
 }
 

@@ -48,6 +48,8 @@ struct PlayerSettingKey {
 };
 const std::vector<PlayerSettingKey>& playerSettingKeys();
 
+// The lines of a file's text, without their line ends (a file from another system may end them with CR LF).
+std::vector<std::string> settingsLines(const std::string& text);
 // The settings of a file's lines (later lines win); keys not present keep their defaults.
 PlayerSettings readPlayerSettings(const std::vector<std::string>& lines);
 // The file's text for `settings`: each line of a known key gets the current value, comments, blank lines and

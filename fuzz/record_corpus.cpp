@@ -190,6 +190,10 @@ int main(int argc, char** argv)
     writeText(root / "text_readers" / "setting_bool", 2, "TRUE");
     writeText(root / "text_readers" / "gfxcfg", 3,
         "depth = 24\nstencil = 8\nantialiasing = 16\nmajor-version = 3\nminor-version = 2\n");
+    writeText(root / "text_readers" / "settings_ini", 3,
+        "# tuned by hand\naudio.master = 50\naudio.music=0\naudio.mute-in-background = true\n"
+        "display.frame-limit = 3\ndisplay.mode = windowed\ndisplay.window-size = 640 x 480\n"
+        "controls.up = Numpad8\ncontrols.left = Dash\ncontrols.dead-zone = 0.1234\nfuture.option = {a = b}\n");
     const server::SeedAccount& demo = server::seedAccounts().front();
     writeText(root / "text_readers" / "login_answer", 4, server::loginRecordLines(demo.account));
     writeText(root / "text_readers" / "profile_answer", 5, server::publicRecordLines(demo.account));

@@ -2,6 +2,8 @@
 // the splitter the rest picks the delimiter), the rest is its input.
 // Besides not crashing, each keeps the promise its header makes.
 #include "app/graphics_config.hpp"
+#include "app/player_settings.hpp"
+#include "app/safe_file.hpp"
 #include "online/rank_colour.hpp"
 #include "online/record_lines.hpp"
 #include "online/setting_value.hpp"
@@ -79,6 +81,27 @@ void fuzzGraphicsConfig(const std::string& text)
         reread.minorVersion == config.minorVersion);
 }
 
+// settings.ini: every value lands in its range, and a rewrite reads back as the same settings, unchanged by a
+// second rewrite (comments and unknown lines kept as they were).
+void fuzzPlayerSettings(const std::string& text)
+{
+    if (!rz::looksLikeText(text))
+        return; // set aside as settings.ini.bad, never read
+    const std::vector<std::string> lines = rz::settingsLines(text);
+    const rz::PlayerSettings settings = rz::readPlayerSettings(lines);
+    auto percent = [](int value) { return value >= 0 && value <= 100; };
+    require(percent(settings.masterVolume) && percent(settings.musicVolume) && percent(settings.effectsVolume));
+    require(settings.frameLimit == 0 || (settings.frameLimit >= 10 && settings.frameLimit <= 1000));
+    require(settings.backgroundFrameLimit == 0 ||
+            (settings.backgroundFrameLimit >= 5 && settings.backgroundFrameLimit <= 1000));
+    require(settings.windowSize.x >= rz::MinimumWindowWidth && settings.windowSize.y >= rz::MinimumWindowHeight);
+    require(settings.deadZone >= 0.05f && settings.deadZone <= 0.5f);
+    const std::string rendered = rz::renderPlayerSettings(lines, settings);
+    const std::vector<std::string> renderedLines = rz::settingsLines(rendered);
+    require(rz::readPlayerSettings(renderedLines) == settings);
+    require(rz::renderPlayerSettings(renderedLines, settings) == rendered);
+}
+
 // The login and public-profile answers: every line read, whatever it holds.
 void fuzzRecordLines(const std::string& text, rz::RecordSource source)
 {
@@ -123,7 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0: fuzzSplit(text, delimiters[(selector / 8) % (sizeof delimiters / sizeof *delimiters)]); break;
     case 1: fuzzNumbers(text); break;
     case 2: fuzzSettingValue(text); break;
-    case 3: fuzzGraphicsConfig(text); break;
+    case 3:
+        fuzzGraphicsConfig(text); // the two configuration files share their format
+        fuzzPlayerSettings(text);
+        break;
     case 4: fuzzRecordLines(text, rz::RecordSource::Login); break;
     case 5: fuzzRecordLines(text, rz::RecordSource::PublicProfile); break;
     case 6: fuzzRankColour(text); break;

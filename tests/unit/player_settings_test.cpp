@@ -140,6 +140,16 @@ TEST(PlayerSettingsReader, ARewriteKeepsCommentsUnknownKeysAndOrder)
     EXPECT_EQ(text, expected);
 }
 
+TEST(PlayerSettingsReader, LineEndsOfOtherSystemsAreDroppedOnce)
+{
+    EXPECT_EQ(settingsLines("audio.master = 40\r\n# note\r\r\nlast"),
+              (std::vector<std::string>{"audio.master = 40", "# note", "last"}));
+    const std::vector<std::string> lines = settingsLines("# note\r\r\naudio.master = 40\r\n");
+    const std::string rewritten = renderPlayerSettings(lines, readPlayerSettings(lines));
+    EXPECT_EQ(rewritten.rfind("# note\naudio.master = 40\n", 0), 0u) << rewritten;
+    EXPECT_EQ(renderPlayerSettings(settingsLines(rewritten), readPlayerSettings(lines)), rewritten) << "stable";
+}
+
 TEST(TextCheck, BinaryBytesBadUtf8AndLongLinesAreNotText)
 {
     const struct {

@@ -1,6 +1,7 @@
 #pragma once
 // A fixture for tests that play the real client through its window: a private 1920 x 1080 display, a run
 // directory, and the two moves such tests repeat, waiting for a screen and clicking where the pointer is seen.
+#include "tests/support/click_points.hpp"
 #include "tests/support/client_launcher.hpp"
 #include "tests/support/screen_checks.hpp"
 
@@ -10,9 +11,6 @@ namespace rz::test {
 
 class ClientScreenFixture : public ::testing::Test {
 protected:
-    static constexpr int PlayX = 1600, ButtonY = 1012; // main menu: "Play"
-    static constexpr int ReadyX = 1720;                // lobby screen: "Ready", on the same row
-
     std::optional<sf::Image> screenUntil(const std::string& name, const std::function<bool(const sf::Image&)>& holds,
                                          std::chrono::milliseconds timeout = std::chrono::seconds(40))
     {
@@ -26,6 +24,7 @@ protected:
             << "the pointer never reached " << x << ", " << y;
         display.click(1);
     }
+    void clickAt(ClickPoint point) { clickAt(point.x, point.y); }
 
     XvfbDisplay display{1920, 1080};
     ClientRunDirectory run;

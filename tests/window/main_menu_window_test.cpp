@@ -1,5 +1,6 @@
 // The real client, logged in as "demo" against the practice web service, on its own X server at 1920 x 1080,
 // driven with the mouse and keys as a user would, against a fake game server that records what it sends.
+#include "tests/support/click_points.hpp"
 #include "tests/support/client_launcher.hpp"
 #include "tests/support/fake_game_server.hpp"
 #include "tests/support/practice_server.hpp"
@@ -13,8 +14,7 @@
 namespace rz::test {
 namespace {
 
-// Centres of the three buttons and of the first two lobby rows at 1920 x 1080.
-constexpr int QuitX = 900, StatsX = 1250, PlayX = 1600, ButtonY = 1012;
+// Centres of the first two lobby rows at 1920 x 1080.
 constexpr int RowX = 1000, FirstRowY = 112, SecondRowY = 160;
 
 int pixelsWhere(const sf::Image& shot, sf::IntRect area, const std::function<bool(sf::Color)>& test)
@@ -109,7 +109,7 @@ TEST_F(MainMenuWindow, PlayQueuesAndTheServerPlacesTheClientInALobby)
             && pixelsWhere(shot, {60, 130, 580, 350}, white) > 500;
     }));
 
-    clickAt(PlayX, ButtonY);
+    clickAt(playButton().x, playButton().y);
     const auto queueJoin = server->waitForMessage(wire::QueueJoin, 10s);
     ASSERT_TRUE(queueJoin);
     wire::Reader body = queueJoin->body();
@@ -165,7 +165,7 @@ TEST_F(MainMenuWindow, PlayQueuesAndTheServerPlacesTheClientInALobby)
 TEST_F(MainMenuWindow, StatsShowsTheGlobalChartsAndQuitSaysGoodbye)
 {
     start(2);
-    clickAt(StatsX, ButtonY);
+    clickAt(statsButton().x, statsButton().y);
     ASSERT_TRUE(web->waitForLog("gearstats", 10000)) << "the statistics are fetched";
     // Chart 1 (centre 960, 540; radii 108 to 320): the Gearlet arc starts at 12 o'clock in blue.
     ASSERT_TRUE(screenUntil("stats.png", [](const sf::Image& shot) {
@@ -178,7 +178,7 @@ TEST_F(MainMenuWindow, StatsShowsTheGlobalChartsAndQuitSaysGoodbye)
         return pixelsWhere(shot, {60, 130, 580, 350}, white) > 500;
     }));
 
-    pointerSeenAt(QuitX, ButtonY);
+    pointerSeenAt(quitButton().x, quitButton().y);
     display->click(1); // the window closes: no later frame to wait for
     const std::optional<int> status = client->waitForExit(20s);
     ASSERT_TRUE(status) << "still running after Quit";

@@ -32,7 +32,7 @@ TEST_F(PracticeLobby, PlayLandsInALobbyWithFourBotsAndReadyStartsTheCountdown)
 
     // The main menu: the practice server's four lobbies in rows, and demo's statistics card with its figures (the
     // pointer on "Play", as a newcomer's would be).
-    display.moveMouse(PlayX, ButtonY);
+    display.moveMouse(playButton().x, playButton().y);
     const auto menu = screenUntil("practice_menu.png", [](const sf::Image& shot) {
         for (int row = 0; row < 4; ++row)
             if (countNear(shot, {700, 92 + row * 48, 1180, 40}, sf::Color::White, 25) < 40)
@@ -41,7 +41,7 @@ TEST_F(PracticeLobby, PlayLandsInALobbyWithFourBotsAndReadyStartsTheCountdown)
     });
     EXPECT_TRUE(menu) << "the main menu never showed four lobby rows beside the statistics card";
 
-    clickAt(PlayX, ButtonY);
+    clickAt(playButton());
     ASSERT_TRUE(server.waitForLog("demo joined the queue", 30000)) << server.log();
     ASSERT_TRUE(server.waitForLog("demo joined lobby", 30000)) << server.log();
     ASSERT_TRUE(client->waitForOutput("Attempting lobby refresh...\n", 30s));
@@ -57,7 +57,7 @@ TEST_F(PracticeLobby, PlayLandsInALobbyWithFourBotsAndReadyStartsTheCountdown)
     EXPECT_EQ(countNear(*lobby, {450, 640, 480, 200}, sf::Color(255, 200, 0), 30), 0) << "no countdown before Ready";
 
     // The bots are ready at once; demo's Ready starts the countdown.
-    clickAt(ReadyX, ButtonY);
+    clickAt(readyButton());
     ASSERT_TRUE(server.waitForLog("Countdown started in lobby", 30000)) << server.log();
     const auto countdown = screenUntil("practice_countdown.png", [](const sf::Image& shot) {
         return countNear(shot, {450, 640, 480, 200}, sf::Color(255, 200, 0), 30) > 50;

@@ -60,10 +60,10 @@ TEST_F(PracticeMatch, PlayReadyAMatchTheResultsAndTheLobbyAgainWithTheStatistics
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(server.waitForLog("Client identified: demo", 60000)) << server.log();
 
-    clickAt(PlayX, ButtonY);
+    clickAt(playButton());
     ASSERT_TRUE(server.waitForLog("demo joined lobby", 30000)) << server.log();
     ASSERT_TRUE(screenUntil("practice_match_lobby.png", fiveCards)) << client->standardOutput();
-    clickAt(ReadyX, ButtonY);
+    clickAt(readyButton());
     ASSERT_TRUE(server.waitForLog("Match started in lobby", 30000)) << server.log();
 
     // The client readies again by itself after its return timer; hold a direction meanwhile.

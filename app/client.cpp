@@ -22,6 +22,7 @@
 #include "net/input_mode.hpp"
 #include "app/lobby_screen.hpp"
 #include "net/network.hpp"
+#include "online/web_worker.hpp"
 #include "resources/asset_store.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -53,6 +54,7 @@ void drawFrame(sf::RenderWindow& window)
         drawTopBar(window, frame.caption); // the caption as the previous frame's screen left it
 
     updateParticles(); // once per frame, before any screen draws or adds effects
+    applyLandedWebResults();
 
     drawCurrentScreen();
     drawStatusOverlay();
@@ -147,8 +149,9 @@ int runClient(int argc, char** argv)
     // 14: frame loop.
     runFrameLoop(window);
 
-    // Shutdown: quit flag and joins, then the drawables.
+    // Shutdown: quit flag and joins, the web worker's calls ended and its threads joined, then the drawables.
     stopNetwork();
+    webWorker().stop();
     stopScreenshotWriter();
     destroyFrameDrawables();
     return 0;

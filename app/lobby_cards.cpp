@@ -91,8 +91,9 @@ void drawCard(sf::RenderTarget& target, const LobbyLayout& layout, const sf::Flo
 
     const float avatarSide = card.height - 20.0f * s;
     if (player->user) {
-        const sf::Texture* avatar = player->user->avatar ? player->user->avatar : getAvatar(player->user->id);
-        if (avatar && avatar->getSize().x > 0 && avatar->getSize().y > 0) {
+        const sf::Texture* avatar =
+            shownAvatar(player->user->avatar ? player->user->avatar : getAvatar(player->user->id));
+        if (avatar) {
             sf::RectangleShape picture({avatarSide, avatarSide});
             picture.setPosition(card.left + 10.0f * s, card.top + 10.0f * s);
             picture.setTexture(avatar, true);

@@ -30,8 +30,10 @@ SenderLabel senderLabel(const std::string& sender)
 {
     if (isServerSender(sender))
         return {"SERVER", ServerChatColour};
-    const std::shared_ptr<const User> user = getUser(sender);
-    return {user->displayName, getRankColour(user->rank, user->username)};
+    const UserLookup lookup = lookUpUser(sender);
+    if (lookup.pending)
+        return {sender, PendingRankColour}; // the account name until its profile lands
+    return {lookup.user->displayName, getRankColour(lookup.user->rank, lookup.user->username)};
 }
 
 // A slow pulse between two blues, about one beat a second.

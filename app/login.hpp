@@ -13,7 +13,11 @@ std::optional<std::string> tokenFromCommandLine(int argc, char** argv);
 void logInFromCommandLine(int argc, char** argv);
 
 // Step 13, after the network threads started: the avatar badge gets the user's avatar and a black outline,
-// and the accent colour aims at the rank colour x 0.8 (the default rank colour without a user).
+// and the accent colour aims at the rank colour x 0.8 (the default rank colour without a user). Neither waits
+// on the web service: the picture and the colour are taken when they land (applyLandedWebResults).
 void prepareUserBadge();
+
+// Frame loop, once a frame: textures for the avatars that have landed, and the badge and accent updated.
+void applyLandedWebResults();
 
 } // namespace rz

@@ -230,7 +230,7 @@ void drawMainMenu()
     }
     const sf::FloatRect& stats = layout.statsButton;
     if (button("Stats", stats.left, stats.top, stats.width, stats.height) == ButtonClicked) {
-        fetchGlobalStatistics(); // blocks this frame until the web service answers
+        requestGlobalStatistics(); // the screen shows a spinner until the answer lands
         connection().clientState.store(ClientState::Statistics);
     }
     const sf::FloatRect& play = layout.playButton;

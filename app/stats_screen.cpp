@@ -4,6 +4,7 @@
 #include "app/main_menu_layout.hpp"
 #include "app/screens.hpp"
 #include "app/settings.hpp"
+#include "app/status_overlay.hpp"
 #include "app/widgets.hpp"
 #include "net/connection_state.hpp"
 #include "resources/asset_store.hpp"
@@ -90,6 +91,53 @@ sf::VertexArray ringStrip(sf::Vector2f centre, float outerRadius, float innerRad
     return strip;
 }
 
+namespace {
+
+void drawCharts(sf::RenderTarget& target, float width, float height)
+{
+    StatisticsRecord global = globalStatistics();
+    const std::array<ChartSpec, 2> charts = buildCharts(global);
+    for (int index = 0; index < 2; ++index) {
+        const ChartSpec& chart = charts[static_cast<std::size_t>(index)];
+        const sf::Vector2f centre = chartCentre(index, width, height);
+        const bool noData = chart.value < 0.0f;
+        target.draw(ringStrip(centre, chart.outerRadius + 2.0f, chart.innerRadius - 2.0f, 5.0f, sf::Color::White,
+                              sf::Color::White));
+        target.draw(ringStrip(centre, chart.outerRadius, chart.innerRadius, 5.0f,
+                              noData ? sf::Color::Black : chart.ringOuter, noData ? sf::Color::Black : chart.ringInner));
+        if (chart.value > 0.0f)
+            target.draw(ringStrip(centre, chart.outerRadius, chart.innerRadius, 5.0f * chart.value, chart.arcOuter,
+                                  chart.arcInner));
+
+        sf::Text label(std::string(), getFont("zrnic_rg"), 32);
+        label.setFillColor(sf::Color::White);
+        for (int k = 0; k < 2; ++k) {
+            const float theta = (75.0f + 30.0f * static_cast<float>(k)) * DegreesToRadians;
+            sf::Vector2f at(centre.x + 0.8f * chart.outerRadius * std::cos(theta),
+                            centre.y - 0.8f * chart.outerRadius * std::sin(theta));
+            label.setString(chart.labels[static_cast<std::size_t>(k)]);
+            if (k == 1)
+                at.x -= label.getLocalBounds().width;
+            drawShadowedText(target, label, at, {1.0f, 3.0f});
+        }
+
+        sf::Text title(chart.title, getFont("exo2"), 40);
+        title.setFillColor(sf::Color::White);
+        const float titleX = centre.x - title.getLocalBounds().width / 2.0f;
+        drawShadowedText(target, title, {titleX, height / 2.0f + chart.outerRadius + 32.0f}, {1.0f, 3.0f});
+    }
+}
+
+void drawUnavailable(sf::RenderTarget& target, float width, float height)
+{
+    sf::Text text("Statistics unavailable", getFont("exo2"), 40);
+    text.setFillColor(sf::Color::White);
+    const sf::FloatRect bounds = text.getLocalBounds();
+    drawShadowedText(target, text, {(width - bounds.width) / 2.0f - bounds.left, height / 2.0f - 30.0f}, {1.0f, 3.0f});
+}
+
+} // namespace
+
 void drawStatsScreen()
 {
     frameState().caption = "Stats";
@@ -99,36 +147,16 @@ void drawStatsScreen()
     const LayoutScale scale = layoutScale();
 
     if (sf::RenderTarget* target = widgetTarget()) {
-        StatisticsRecord global = globalStatistics();
-        const std::array<ChartSpec, 2> charts = buildCharts(global);
-        for (int index = 0; index < 2; ++index) {
-            const ChartSpec& chart = charts[static_cast<std::size_t>(index)];
-            const sf::Vector2f centre = chartCentre(index, width, height);
-            const bool noData = chart.value < 0.0f;
-            target->draw(ringStrip(centre, chart.outerRadius + 2.0f, chart.innerRadius - 2.0f, 5.0f, sf::Color::White,
-                                   sf::Color::White));
-            target->draw(ringStrip(centre, chart.outerRadius, chart.innerRadius, 5.0f,
-                                   noData ? sf::Color::Black : chart.ringOuter, noData ? sf::Color::Black : chart.ringInner));
-            if (chart.value > 0.0f)
-                target->draw(ringStrip(centre, chart.outerRadius, chart.innerRadius, 5.0f * chart.value, chart.arcOuter,
-                                       chart.arcInner));
-
-            sf::Text label(std::string(), getFont("zrnic_rg"), 32);
-            label.setFillColor(sf::Color::White);
-            for (int k = 0; k < 2; ++k) {
-                const float theta = (75.0f + 30.0f * static_cast<float>(k)) * DegreesToRadians;
-                sf::Vector2f at(centre.x + 0.8f * chart.outerRadius * std::cos(theta),
-                                centre.y - 0.8f * chart.outerRadius * std::sin(theta));
-                label.setString(chart.labels[static_cast<std::size_t>(k)]);
-                if (k == 1)
-                    at.x -= label.getLocalBounds().width;
-                drawShadowedText(*target, label, at, {1.0f, 3.0f});
-            }
-
-            sf::Text title(chart.title, getFont("exo2"), 40);
-            title.setFillColor(sf::Color::White);
-            const float titleX = centre.x - title.getLocalBounds().width / 2.0f;
-            drawShadowedText(*target, title, {titleX, height / 2.0f + chart.outerRadius + 32.0f}, {1.0f, 3.0f});
+        switch (globalStatisticsState()) {
+        case GlobalStatisticsState::Loading:
+            drawSpinner(*target, {width / 2.0f, height / 2.0f});
+            break;
+        case GlobalStatisticsState::Unavailable:
+            drawUnavailable(*target, width, height);
+            break;
+        case GlobalStatisticsState::Loaded:
+            drawCharts(*target, width, height);
+            break;
         }
     }
 

@@ -99,6 +99,15 @@ void drawStatusOverlay()
         drawRightAligned(*target, frameRateText(frameState().timer.framesPerSecond()), width, height - 32.0f);
 }
 
+void drawSpinner(sf::RenderTarget& target, sf::Vector2f centre)
+{
+    const std::int64_t elapsed = (monotonicNanoseconds() - programStartNanoseconds()) / 1'000'000;
+    const SpinnerPhase phase = spinnerPhase(elapsed);
+    const float step = phase.sweep * 10.0f * DegreesToRadians;
+    target.draw(spinnerRing(centre, step, 85.0f, 66.2f, sf::Color::White));
+    target.draw(spinnerRing(centre, step, 84.0f, 67.2f, spinnerColour(phase)));
+}
+
 void drawReconnectNotice()
 {
     sf::RenderTarget* target = widgetTarget();
@@ -111,11 +120,7 @@ void drawReconnectNotice()
     const float y0 = 0.4f * height - BandHeight / 2.0f;
     const sf::Vector2f centre(width / 2.0f, 0.4f * height);
 
-    const std::int64_t elapsed = (monotonicNanoseconds() - programStartNanoseconds()) / 1'000'000;
-    const SpinnerPhase phase = spinnerPhase(elapsed);
-    const float step = phase.sweep * 10.0f * DegreesToRadians;
-    target->draw(spinnerRing(centre, step, 85.0f, 66.2f, sf::Color::White));
-    target->draw(spinnerRing(centre, step, 84.0f, 67.2f, spinnerColour(phase)));
+    drawSpinner(*target, centre);
 
     sf::VertexArray band(sf::TriangleStrip, 8);
     const float xs[] = {x0, x0 + BandFade, x0 + BandWidth - BandFade, x0 + BandWidth};

@@ -2,14 +2,23 @@
 // The common overlay drawn after every screen: link status, frame rate, loss-of-contact check; and the
 // reconnect notice the main menu draws while the client is not identified.
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
 #include <string>
+
+namespace sf {
+class RenderTarget;
+}
 
 namespace rz {
 
 void drawStatusOverlay();
 void drawReconnectNotice();
+
+// The turning, colour-cycling ring of the reconnect notice, centred on `centre` (also the statistics screen's
+// loading indicator).
+void drawSpinner(sf::RenderTarget& target, sf::Vector2f centre);
 
 // "Ping: " + the mean truncated + "ms", or "Disconnected" while not identified.
 std::string pingText(bool identified, float pingMean);

@@ -19,7 +19,8 @@ namespace rz {
 struct Player {
     std::string name;
     std::uint32_t id = 0;
-    std::shared_ptr<const User> user; // shared with the user cache, which never changes a record once made
+    std::shared_ptr<const User> user; // shared with the user cache, which never changes a record once made;
+                                      // null while the profile loads
     bool ready = false;
     sf::Vector2f position;
     std::uint64_t lastSequence = 0; // the whole wire sequence: a narrower field would accept stale moves after a wrap

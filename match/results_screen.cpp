@@ -120,7 +120,7 @@ void drawResults(sf::RenderTarget& target, const ArenaSnapshot& snapshot, std::u
     for (std::size_t i = 0; i < winners.size(); ++i) {
         const PlayerView& player = *winners[i];
         const sf::Vector2f at(firstX + WinnerSpacing * static_cast<float>(i), rowY);
-        const sf::Texture* avatar = player.avatar ? player.avatar : getAvatar(player.accountId);
+        const sf::Texture* avatar = shownAvatar(player.avatar ? player.avatar : getAvatar(player.accountId));
         const bool pictured = avatar && avatar->getSize().x > 0;
         const sf::Color* colour = teamColor(player.team);
         SpriteBatch batch(target);

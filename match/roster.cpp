@@ -26,9 +26,12 @@ void publishRoster(RosterPointer roster)
 
 Player* findPlayerIn(PlayerList& players, const std::string& name)
 {
-    for (Player& player : players)
-        if (player.user && player.user->username == name)
+    for (Player& player : players) {
+        // A member whose profile is still loading is known by its roster name meanwhile.
+        const std::string& known = player.user ? player.user->username : player.name;
+        if (known == name)
             return &player;
+    }
     return nullptr;
 }
 

@@ -23,7 +23,8 @@ struct FoundPlayer {
     Player& operator*() const { return *player; }
 };
 
-// First record whose user record's name equals `name`; records without a user record are skipped.
+// First record whose user record's name equals `name`; a record without one yet (its profile loading) is
+// matched by its roster name.
 Player* findPlayerIn(PlayerList& players, const std::string& name);
 FoundPlayer findPlayer(const std::string& name);
 

@@ -120,7 +120,7 @@ void drawTeamPanels(sf::RenderTarget& target, const ArenaSnapshot& snapshot, flo
         const sf::Vector2f avatarCentre(x + 16.0f + avatarRadius, y + height * 0.42f);
         const sf::Texture* avatar = nullptr;
         if (player)
-            avatar = player->avatar ? player->avatar : getAvatar(player->accountId);
+            avatar = shownAvatar(player->avatar ? player->avatar : getAvatar(player->accountId));
         batch.ring(avatarCentre, avatarRadius, 2.0f, empty ? DimmedAvatar : sf::Color::White);
         const bool pictured = avatar && avatar->getSize().x > 0;
         batch.disc(pictured ? avatar : nullptr, avatarCentre, avatarRadius,

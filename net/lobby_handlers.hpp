@@ -13,4 +13,11 @@ void onChat(wire::Reader& reader);
 void onQueueJoin(wire::Reader& reader);
 void onQueueLeave(wire::Reader& reader);
 
+// Completes the latest Roster with the user records and rank colours that have landed since it was applied:
+// names whose id does not match are dropped, slots take their colours. Cheap when nothing landed; the packet
+// thread calls it on every pass.
+void applyLandedRosterLookups();
+// Forgets the roster in progress (with the lobby state, for tests).
+void resetRosterLookups();
+
 } // namespace rz

@@ -2,6 +2,7 @@
 
 #include "match/roster.hpp"
 #include "net/input_mode.hpp"
+#include "net/lobby_handlers.hpp"
 #include "resources/platform.hpp"
 
 namespace rz {
@@ -54,6 +55,7 @@ void resetLobbyState()
     lobby.slotColours.reset();
     lobby.listRequestTimer.forceExpire();
     publishRoster(nullptr);
+    resetRosterLookups();
 }
 
 } // namespace rz

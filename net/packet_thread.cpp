@@ -2,6 +2,7 @@
 
 #include "net/connection_state.hpp"
 #include "net/dispatch.hpp"
+#include "net/lobby_handlers.hpp"
 #include "net/server_link.hpp"
 #include "resources/countdown.hpp"
 #include "resources/log.hpp"
@@ -17,7 +18,8 @@ namespace rz {
 namespace {
 
 constexpr double PingIntervalSeconds = 2.0;
-constexpr float SelectorWaitSeconds = 1.0f;
+// Short enough that roster lookups landing on the web worker are applied promptly in a quiet lobby.
+constexpr float SelectorWaitSeconds = 0.1f;
 
 void receiveOne(std::vector<std::uint8_t>& buffer)
 {
@@ -68,6 +70,7 @@ void packetThread()
         }
         if (selector.wait(sf::seconds(SelectorWaitSeconds)) && selector.isReady(linkSocket()))
             receiveOne(buffer);
+        applyLandedRosterLookups();
     }
     sendToServer(wire::goodbyeMessage());
 }

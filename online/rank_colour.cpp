@@ -1,25 +1,40 @@
 #include "online/rank_colour.hpp"
 
 #include "online/endpoint.hpp"
+#include "online/web_worker.hpp"
 #include "resources/log.hpp"
 
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace rz {
 
 namespace {
 
 struct RankColourEntry {
-    std::mutex fetching;
-    bool loaded = false;
-    sf::Color colour;
+    bool queued = false; // the fetch is queued, running or done
+    std::optional<sf::Color> colour;
 };
 
-std::mutex rankColourCacheMutex;
-std::map<std::string, std::shared_ptr<RankColourEntry>> rankColourCache;
+std::mutex rankColourCacheMutex; // guards the map and its entries; entries are never removed
+std::map<std::string, RankColourEntry> rankColourCache;
+
+// On the web worker.
+void fetchColour(std::int32_t rank, const std::string& name, const std::string& key)
+{
+    logLine("Updating rank color cache for '" + key + "'");
+    Endpoint endpoint("rankdata");
+    endpoint.setParams({{"rank", std::to_string(rank)}, {"name", name}, {"index", "3"}});
+    const sf::Color colour = colourFromText(endpoint.send(std::string()));
+    {
+        std::lock_guard<std::mutex> lock(rankColourCacheMutex);
+        rankColourCache[key].colour = colour;
+    }
+    noteLookupLanded();
+}
 
 std::uint8_t channelFromPiece(const std::string& piece)
 {
@@ -56,29 +71,26 @@ sf::Color colourFromText(const std::string& answer)
     return sf::Color(channels[0], channels[1], channels[2], 255);
 }
 
-sf::Color getRankColour(std::int32_t rank, const std::string& name)
+std::optional<sf::Color> findRankColour(std::int32_t rank, const std::string& name)
 {
     const std::string key = rankColourKey(rank, name);
-    std::shared_ptr<RankColourEntry> entry;
-    {
-        std::lock_guard<std::mutex> lock(rankColourCacheMutex);
-        auto found = rankColourCache.find(key);
-        if (found == rankColourCache.end()) {
-            if (rankColourCache.size() >= MaxCachedRankColours)
-                return colourFromText(std::string());
-            found = rankColourCache.emplace(key, std::make_shared<RankColourEntry>()).first;
-        }
-        entry = found->second;
+    std::lock_guard<std::mutex> lock(rankColourCacheMutex);
+    auto found = rankColourCache.find(key);
+    if (found == rankColourCache.end()) {
+        if (rankColourCache.size() >= MaxCachedRankColours)
+            return colourFromText(std::string());
+        found = rankColourCache.emplace(key, RankColourEntry()).first;
     }
-    std::lock_guard<std::mutex> lock(entry->fetching);
-    if (!entry->loaded) {
-        logLine("Updating rank color cache for '" + key + "'");
-        Endpoint endpoint("rankdata");
-        endpoint.setParams({{"rank", std::to_string(rank)}, {"name", name}, {"index", "3"}});
-        entry->colour = colourFromText(endpoint.send(std::string()));
-        entry->loaded = true;
-    }
-    return entry->colour;
+    RankColourEntry& entry = found->second;
+    // A full queue leaves the entry unqueued: the next request tries again.
+    if (!entry.colour && !entry.queued)
+        entry.queued = webWorker().enqueue("rank:" + key, [rank, name, key] { fetchColour(rank, name, key); });
+    return entry.colour;
+}
+
+sf::Color getRankColour(std::int32_t rank, const std::string& name)
+{
+    return findRankColour(rank, name).value_or(PendingRankColour);
 }
 
 } // namespace rz

@@ -24,9 +24,14 @@ AccountBadge prepareAccountBadge()
     User& user = localUser();
     AccountBadge badge;
     badge.avatar = avatarTexture(user);
-    if (user.id != -1)
-        badge.rankColour = getRankColour(user.rank, user.username);
+    badge.rankColour = accountRankColour();
     return badge;
+}
+
+std::optional<sf::Color> accountRankColour()
+{
+    const User& user = localUser();
+    return user.id != -1 ? findRankColour(user.rank, user.username) : sf::Color(0, 120, 255);
 }
 
 } // namespace rz

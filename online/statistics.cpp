@@ -4,6 +4,7 @@
 #include "online/endpoint.hpp"
 #include "online/text.hpp"
 #include "online/user.hpp"
+#include "online/web_worker.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,10 @@ namespace {
 std::mutex statisticsMutex; // serialises the updates of both records and the readers' copies
 StatisticsRecord playerRecord;
 StatisticsRecord globalRecord;
+
+std::mutex statisticsStateMutex; // guards the latest visit and its state
+std::uint64_t statisticsVisit = 0;
+GlobalStatisticsState statisticsState = GlobalStatisticsState::Unavailable;
 
 std::int32_t integerOf(const StatisticsRecord& record, const char* key)
 {
@@ -104,24 +109,53 @@ void receiveStatistics(wire::Reader& body)
     computeDerivedStatistics(playerRecord);
 }
 
-void loadGlobalStatistics(const std::string& text)
+bool loadGlobalStatistics(const std::string& text)
 {
     const std::vector<std::string> fields = split(text, ":");
     if (fields.size() != 9)
-        return;
+        return false;
     std::int32_t counters[8] = {};
     for (int i = 0; i < 8; ++i)
         counters[i] = toIntLenient(fields[static_cast<std::size_t>(i) + 1]);
     std::lock_guard<std::mutex> lock(statisticsMutex);
     storeCounters(globalRecord, counters);
     computeDerivedStatistics(globalRecord);
+    return true;
 }
 
-void fetchGlobalStatistics()
+bool fetchGlobalStatistics()
 {
     Endpoint endpoint("gearstats");
     endpoint.setParams({{"op", "3"}});
-    loadGlobalStatistics(endpoint.send(std::string()));
+    return loadGlobalStatistics(endpoint.send(std::string()));
+}
+
+void requestGlobalStatistics()
+{
+    std::uint64_t visit = 0;
+    {
+        std::lock_guard<std::mutex> lock(statisticsStateMutex);
+        visit = ++statisticsVisit;
+        statisticsState = GlobalStatisticsState::Loading;
+    }
+    // Each visit is its own job: an answer still in flight from an earlier visit is not taken for this one.
+    const bool queued = webWorker().enqueue("gearstats:" + std::to_string(visit), [visit] {
+        const bool loaded = fetchGlobalStatistics();
+        std::lock_guard<std::mutex> lock(statisticsStateMutex);
+        if (statisticsVisit == visit)
+            statisticsState = loaded ? GlobalStatisticsState::Loaded : GlobalStatisticsState::Unavailable;
+    });
+    if (!queued) {
+        std::lock_guard<std::mutex> lock(statisticsStateMutex);
+        if (statisticsVisit == visit)
+            statisticsState = GlobalStatisticsState::Unavailable;
+    }
+}
+
+GlobalStatisticsState globalStatisticsState()
+{
+    std::lock_guard<std::mutex> lock(statisticsStateMutex);
+    return statisticsState;
 }
 
 StatisticsRecord playerStatistics()

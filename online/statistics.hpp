@@ -27,10 +27,19 @@ bool isLocalAccount(std::uint64_t account);
 // the local user's: reads the eight counters (missing ones are 0) into the player statistics.
 void receiveStatistics(wire::Reader& body);
 
-// Asks the web service for the global counters ("gearstats", op=3) and loads the answer.
-void fetchGlobalStatistics();
-// Accepts an answer of exactly nine ":"-separated fields; anything else changes nothing.
-void loadGlobalStatistics(const std::string& text);
+// Asks the web service for the global counters ("gearstats", op=3) and loads the answer; true when it was
+// accepted. Blocks on the web call.
+bool fetchGlobalStatistics();
+// Accepts an answer of exactly nine ":"-separated fields (true); anything else changes nothing (false).
+bool loadGlobalStatistics(const std::string& text);
+
+// Where the latest request for the global statistics stands.
+enum class GlobalStatisticsState { Loading, Loaded, Unavailable };
+
+// One visit of the statistics screen: fetches the global statistics anew on the web worker and answers at once.
+// Until the answer lands the state is Loading; an answer from an earlier visit does not count for this one.
+void requestGlobalStatistics();
+GlobalStatisticsState globalStatisticsState();
 
 // Writes "total-games", "total-wins", "overall-winrate", "gearlet-winrate", "fireball-winrate".
 // The caller holds the statistics lock when `record` is one of the two shared records.

@@ -7,6 +7,7 @@
 #include "tests/support/practice_server.hpp"
 #include "tests/support/sample_images.hpp"
 #include "tests/support/test_log.hpp"
+#include "tests/support/web_lookups.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
@@ -42,10 +43,13 @@ TEST_F(LoginTest, DemoTokenLogsInAndFillsTheLocalUser)
     EXPECT_EQ(user.realName, "Dana Demo");
     EXPECT_EQ(user.groups, (std::vector<std::string>{"players", "testers"}));
     ASSERT_NE(user.avatar, nullptr);
+    rz::AccountBadge badge = rz::prepareAccountBadge(); // answers at once; picture and colour load meanwhile
+    EXPECT_EQ(badge.avatar, user.avatar);
+    ASSERT_TRUE(rz::test::waitForWebLookups());
     EXPECT_EQ(user.avatar->getSize(), sf::Vector2u(128, 128));
     EXPECT_TRUE(server.waitForLog("HTTP GET /img/avatars/1 200", 5000));
 
-    const rz::AccountBadge badge = rz::prepareAccountBadge();
+    badge = rz::prepareAccountBadge();
     EXPECT_EQ(badge.avatar, user.avatar);
     EXPECT_EQ(badge.rankColour, sf::Color(0xc0, 0xca, 0xd4)); // rank 27's tier colour
 }
@@ -103,6 +107,7 @@ TEST_F(LoginTest, WithoutATokenNothingIsAskedAndTheGuestGetsTheDefaultColour)
     const rz::AccountBadge guestBadge = rz::prepareAccountBadge();
     EXPECT_EQ(guestBadge.rankColour, sf::Color(0, 120, 255));
     ASSERT_NE(guestBadge.avatar, nullptr);
+    ASSERT_TRUE(rz::test::waitForWebLookups());
     EXPECT_EQ(guestBadge.avatar->getSize(), sf::Vector2u(3, 3));
     EXPECT_EQ(service.requestCount("/./php/endpoints/rankdata.php"), 0);
 }
@@ -122,6 +127,7 @@ TEST_F(LoginTest, TwoLineAnswerSucceedsAndKeepsMissingFields)
     EXPECT_EQ(user.realName, "Guest");
     EXPECT_EQ(user.token, "tok en&x=1");
     ASSERT_NE(user.avatar, nullptr);
+    ASSERT_TRUE(rz::test::waitForWebLookups());
     EXPECT_EQ(user.avatar->getSize(), sf::Vector2u(3, 3));
     EXPECT_EQ(service.requestCount("/img/avatars/5"), 1);
 

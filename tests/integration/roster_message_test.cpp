@@ -4,11 +4,13 @@
 #include "net/connection_state.hpp"
 #include "net/lobby_state.hpp"
 #include "net/network.hpp"
+#include "tests/support/fake_web_service.hpp"
 #include "tests/support/headless_display.hpp"
 #include "tests/support/lobby_datagrams.hpp"
 #include "tests/support/practice_server.hpp"
 #include "tests/support/test_log.hpp"
 #include "tests/support/state_printing.hpp"
+#include "tests/support/web_lookups.hpp"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,7 @@ TEST_F(RosterMessage, KeepsKnownAccountsOnceAndColoursTheirSlots)
                                     {"demo", 1, false},        // the same name again: the first stays
                                     {"brimble", 200, false},
                                 }));
+    ASSERT_TRUE(settleRosterLookups());
     const RosterPointer players = currentRoster();
     ASSERT_EQ(players->size(), 2u);
     const Player& demo = (*players)[0];
@@ -111,6 +114,7 @@ TEST_F(RosterMessage, AShortRosterBlackensTheUnusedSlots)
     for (std::size_t slot = 0; slot < LobbySlotCount; ++slot)
         lobbyState().slotColours.setReadyTarget(slot, ReadyIndicatorOn);
     deliver(rosterMessage("L1", {{"quorra", 201, false}, {"demo", 2, false}}));
+    ASSERT_TRUE(settleRosterLookups());
     EXPECT_EQ(rosterNames(), std::vector<std::string>{"quorra"});
     const SlotColourSet colours = lobbyState().slotColours.snapshot();
     EXPECT_EQ(colours.cards[0].target, Gold);
@@ -128,8 +132,39 @@ TEST_F(RosterMessage, ACutShortRosterAppliesItsWholeEntries)
     deliver(joinLobbyMessage("L1"));
     deliver(std::move(wire::message(wire::Roster).string("L1").u16(3).string("quorra").u16(201).boolean(false)
                           .string("brim")));
+    ASSERT_TRUE(settleRosterLookups());
     EXPECT_EQ(rosterNames(), std::vector<std::string>{"quorra"});
     EXPECT_EQ(lobbyState().slotColours.snapshot().cards[1].target, SlotBlack);
+}
+
+TEST_F(RosterMessage, LookupsStillLoadingNeverHoldTheHandlerAndCompleteTheRosterWhenTheyLand)
+{
+    useHeadlessDisplay();
+    FakeWebService service; // every profile answers as alice (id 7), after a stall
+    ::setenv("RZ_WEB_URL", service.webUrl().c_str(), 1);
+    service.setAnswer("/./php/endpoints/userpublicdata.php", 200, "id=7\nuser=alice\ndisp=Alice\nrank=3\n", 1500);
+    service.setAnswer("/./php/endpoints/rankdata.php", 200, "#f80");
+
+    deliver(joinLobbyMessage("L1"));
+    deliver(rosterMessage("L1", {{"alice", 7, false}, {"bob", 8, false}}));
+    // Applied before any answer: both take part under their roster names, the slots keep their grey.
+    EXPECT_EQ(rosterNames(), (std::vector<std::string>{"alice", "bob"}));
+    EXPECT_EQ((*currentRoster())[0].user, nullptr);
+    EXPECT_TRUE(findPlayer("bob"));
+    EXPECT_EQ(lobbyState().slotColours.snapshot().cards[0].target, SlotJoiningGrey);
+    deliver(readyMessage("L1", {{"alice", true}})); // what happens meanwhile is kept
+
+    ASSERT_TRUE(settleRosterLookups());
+    EXPECT_EQ(rosterNames(), std::vector<std::string>{"alice"}); // bob's account is not id 8
+    const FoundPlayer alice = findPlayer("alice");
+    ASSERT_TRUE(alice);
+    ASSERT_NE(alice->user, nullptr);
+    EXPECT_EQ(alice->user->displayName, "Alice");
+    EXPECT_TRUE(alice->ready);
+    const SlotColourSet colours = lobbyState().slotColours.snapshot();
+    EXPECT_EQ(colours.cards[0].target, (SlotRgb{255.0f, 136.0f, 0.0f}));
+    EXPECT_EQ(colours.cards[1].target, SlotJoiningGrey);
+    EXPECT_EQ(service.requestCount("/./php/endpoints/userpublicdata.php"), 2);
 }
 
 } // namespace

@@ -64,7 +64,7 @@ TEST(Roster, FindPlayerMatchesTheUserRecordName)
     list->add(named("alias", "carol"));
     rz::publishRoster(list);
 
-    EXPECT_FALSE(rz::findPlayer("no-user"));
+    EXPECT_TRUE(rz::findPlayer("no-user")); // no user record yet (its profile loading): known by its roster name
     EXPECT_FALSE(rz::findPlayer("alias"));
     EXPECT_FALSE(rz::findPlayer("caro"));
     const rz::FoundPlayer found = rz::findPlayer("carol");

@@ -106,6 +106,12 @@ void FakeWebService::setAnswer(const std::string& target, int status, const std:
     answers[target] = Answer{status, body, delayMilliseconds};
 }
 
+void FakeWebService::setResponder(Responder chosen)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    responder = std::move(chosen);
+}
+
 std::string FakeWebService::webUrl() const
 {
     return "http://127.0.0.1:" + std::to_string(listeningPort) + "/";
@@ -212,13 +218,19 @@ void FakeWebService::serve(int connection)
     request.target = requestLine.substr(firstSpace + 1, secondSpace - firstSpace - 1);
     request.body = data.substr(headEnd + 4, wanted);
     Answer answer;
+    Responder chooser;
     {
         std::lock_guard<std::mutex> lock(mutex);
         received.push_back(request);
         const auto found = answers.find(request.target);
         if (found != answers.end())
             answer = found->second;
+        else
+            chooser = responder;
     }
+    if (chooser)
+        if (const std::optional<Reply> reply = chooser(request))
+            answer = Answer{reply->status, reply->body, reply->delayMilliseconds};
 
     switch (behaviour) {
     case Behaviour::Answer:

@@ -8,8 +8,10 @@
 //
 //   rz::test::FakeWebService silent(rz::test::FakeWebService::Behaviour::NeverAnswer);
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +33,14 @@ public:
         std::string body;
     };
 
+    struct Reply {
+        int status = 200;
+        std::string body;
+        int delayMilliseconds = 0;
+    };
+    // Chooses the answer of a request that no setAnswer target matches (nothing: 200, empty body).
+    using Responder = std::function<std::optional<Reply>(const Request& request)>;
+
     explicit FakeWebService(Behaviour behaviour = Behaviour::Answer);
     ~FakeWebService();
     FakeWebService(const FakeWebService&) = delete;
@@ -39,6 +49,9 @@ public:
     // The answer for requests whose target is `target`; `delayMilliseconds` before answering
     // (so that two clients' requests overlap).
     void setAnswer(const std::string& target, int status, const std::string& body, int delayMilliseconds = 0);
+
+    // For answers that depend on the form (one profile per user name) or on a path prefix (every avatar).
+    void setResponder(Responder responder);
 
     int port() const { return listeningPort; }
     std::string webUrl() const; // "http://127.0.0.1:<port>/"
@@ -68,6 +81,7 @@ private:
 
     mutable std::mutex mutex; // guards everything below
     std::map<std::string, Answer> answers;
+    Responder responder;
     std::vector<Request> received;
     std::vector<std::thread> connectionThreads;
 };

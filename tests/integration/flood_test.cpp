@@ -144,7 +144,7 @@ TEST(Flood, PlayerMoveAtTenTimesTheRateForFivePlayersLeavesPingsAnsweredPromptly
         body.entries.push_back({players[i], ids[i], true});
     wire::writeRoster(roster, body);
     ASSERT_TRUE(server.sendToClient(roster));
-    ASSERT_TRUE(server.syncWithClient(10s)); // the roster looks every member up first
+    ASSERT_TRUE(server.syncWithClient(10s)); // the roster is applied at once; its lookups land meanwhile
     ASSERT_EQ(currentRoster()->size(), players.size());
 
     // The server moves each player once per 60 Hz tick; ten times that is ten moves a player per tick.

@@ -18,7 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int StatsX = 1250;
 constexpr int StallMilliseconds = 8000;
 const char* const Profiles = "/./php/endpoints/userpublicdata.php";
 const char* const LobbyId = "L1";
@@ -176,7 +175,7 @@ TEST_F(WebStall, AStalledServiceHoldsNoFrameNoPongAndNoScreen)
     ASSERT_TRUE(client->waitForOutput("Logged in as Orvane user demo (Demo Pilot)\n", 5s));
 
     // Stats opens at once with the spinner, then the charts once the statistics land.
-    clickAt(StatsX, ButtonY);
+    clickAt(statsButton().x, statsButton().y);
     ASSERT_TRUE(screenUntil("stall_stats_loading.png", [](const sf::Image& shot) {
         return spinnerPixels(shot) > 500 && !chartsShown(shot);
     }, 6s)) << "no loading indicator while the statistics stall";
@@ -247,7 +246,7 @@ TEST_F(WebStall, ARefusingOrFailingServiceLeavesDefaultsAndStatisticsUnavailable
         ASSERT_TRUE(server.waitForMessage(wire::Identify, 60s)) << client->standardOutput() << client->standardError();
         ASSERT_TRUE(client->waitForOutput("Local user\n", 5s)) << "the login fails: a guest";
 
-        clickAt(StatsX, ButtonY);
+        clickAt(statsButton().x, statsButton().y);
         ASSERT_TRUE(screenUntil("fail_stats.png", unavailableShown, 20s));
         display.pressKey("Escape");
         ASSERT_TRUE(screenUntil("fail_menu.png", [](const sf::Image& shot) { return !unavailableShown(shot); }, 20s));

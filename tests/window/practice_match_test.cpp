@@ -68,7 +68,7 @@ TEST_F(PracticeMatch, PlayReadyAMatchTheResultsAndTheLobbyAgainWithTheStatistics
 
     // The client readies again by itself after its return timer; hold a direction meanwhile.
     display.moveMouse(960, 540);
-    display.xdotool({"keydown", "Right"});
+    display.xdotool({"keydown", "d"}); // D: right, with the default bindings
     ASSERT_TRUE(server.waitForLog("Round started in lobby", 30000)) << server.log();
     const Clock::time_point roundStarted = Clock::now();
     EXPECT_TRUE(screenUntil("practice_match_arena.png", bigRedCell, 15s)) << "the arena with its raised cells was not shown";
@@ -78,7 +78,7 @@ TEST_F(PracticeMatch, PlayReadyAMatchTheResultsAndTheLobbyAgainWithTheStatistics
     }, 20s)) << "no arena six seconds into the round";
 
     ASSERT_TRUE(server.waitForLog("Match over in lobby", 60000)) << server.log();
-    display.xdotool({"keyup", "Right"});
+    display.xdotool({"keyup", "d"});
     display.screenshot(screenshotPath("practice_match_results.png"));
     ASSERT_TRUE(server.waitForLog("Match ended in lobby", 30000)) << server.log();
     EXPECT_TRUE(screenUntil("practice_match_back_in_lobby.png", fiveCards, 30s)) << "the lobby did not return";

@@ -108,15 +108,14 @@ int runClient(int argc, char** argv)
     startSessionFiles();
     installCloseSignals();
 
-    // 1-2: settings registry, then the asset store.
+    // The settings registry, then the asset store that reads it.
     Settings::instance();
     initializeMetis();
     initializeAssets();
-    // 3: the global pseudo-random generator.
+    // The global pseudo-random generator (match track choice, particle jitter).
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    // 4: the ping average starts empty with the network state.
-
-    // 5: graphics configuration.
+    // The graphics configuration (gfxcfg.ini), before the window it shapes. The ping average starts empty with
+    // the network state, so it needs nothing here.
     const std::optional<GraphicsConfig> config = loadOrCreateGraphicsConfig(graphicsConfigFile);
     if (!config) {
         std::fprintf(stderr, "Cannot read or create %s in the working directory\n", graphicsConfigFile);
@@ -126,8 +125,8 @@ int runClient(int argc, char** argv)
     // The player's settings.ini: never stops the client, whatever it holds.
     playerSettingsFile().load();
 
-    // 6-7, 9: window in the player's mode, display metrics, view and mouse scale (one horizontal ratio for both
-    // axes); the volumes, keys and frame limit apply from here on.
+    // The window in the player's mode, the display metrics, the view and the mouse scale (one horizontal ratio
+    // for both axes); the volumes, keys and frame limit apply from here on.
     sf::RenderWindow window;
     openGameWindow(window, *config, playerSettingsFile().settings());
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
@@ -136,17 +135,17 @@ int runClient(int argc, char** argv)
     const float width = settings.get("window.width").asFloat();
     const float height = settings.get("window.height").asFloat();
 
-    // 8: persistent drawables and their fonts.
+    // The drawables kept between frames, and their fonts.
     buildFrameDrawables(width, height);
 
-    // 10-11: login.
+    // Login with the command line's token, before any thread talks to the servers.
     logInFromCommandLine(argc, argv);
-    // 12: packet and control threads.
+    // The packet and control threads.
     startNetwork();
-    // 13: avatar badge and accent target.
+    // The local user's avatar badge and the accent colour's target.
     prepareUserBadge();
 
-    // 14: frame loop.
+    // The frame loop, until the window closes.
     runFrameLoop(window);
 
     // Shutdown: quit flag and joins, the web worker's calls ended and its threads joined, then the drawables.

@@ -24,32 +24,39 @@ std::optional<MatchEventView> readMatchEvent(const Bytes& datagram)
 {
     if (opcodeOf(datagram) != wire::MatchEvent)
         return std::nullopt;
-    wire::Reader r(datagram);
-    r.u32();
+    wire::Reader reader(datagram);
+    reader.u32();
     MatchEventView view;
-    view.lobbyId = r.string();
-    view.kind = r.u32();
-    if (view.kind == 2 || view.kind == 4) {
-        view.name = r.string();
-        view.x = r.i16();
-        view.y = r.i16();
-    } else if (view.kind == 3) {
-        view.itemEvent = r.u32();
-        view.id = r.u16();
-        if (view.itemEvent == 0) {
-            view.typeOrCode = r.u16();
-            view.x = r.i16();
-            view.y = r.i16();
-        } else if (view.itemEvent == 2) {
-            view.typeOrCode = r.u16();
-            view.name = r.string();
-            view.x = r.i16();
-            view.y = r.i16();
-            view.bx = r.i16();
-            view.by = r.i16();
+    const wire::MatchEventHeader header = wire::readMatchEventHeader(reader);
+    view.lobbyId = header.lobbyId;
+    view.kind = header.kind;
+    if (view.kind == wire::EventHit || view.kind == wire::EventSparks) {
+        const wire::MatchEventPoint point = wire::readMatchEventPoint(reader);
+        view.name = point.name;
+        view.x = point.x;
+        view.y = point.y;
+    } else if (view.kind == wire::EventItem) {
+        view.itemEvent = reader.u32();
+        if (view.itemEvent == wire::ItemCreated) {
+            const wire::ItemCreatedBody item = wire::readItemCreated(reader);
+            view.id = item.id;
+            view.typeOrCode = item.type;
+            view.x = item.x;
+            view.y = item.y;
+        } else if (view.itemEvent == wire::ItemPlayerEvent) {
+            const wire::PlayerEventBody event = wire::readPlayerEvent(reader);
+            view.id = event.itemId;
+            view.typeOrCode = event.code;
+            view.name = event.name;
+            view.x = event.ax;
+            view.y = event.ay;
+            view.bx = event.bx;
+            view.by = event.by;
+        } else {
+            view.id = reader.u16();
         }
     }
-    if (!r.ok())
+    if (!reader.ok())
         return std::nullopt;
     return view;
 }

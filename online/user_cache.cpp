@@ -55,12 +55,6 @@ void fetchInto(const std::string& name)
 
 } // namespace
 
-bool fetchPublicData(User& user, const std::string& name)
-{
-    readPublicData(user, name);
-    return true;
-}
-
 UserLookup lookUpUser(const std::string& name)
 {
     std::shared_ptr<const User> fallback = sharedDefaultUser(); // made outside the lock: it asks for an avatar

@@ -20,9 +20,6 @@ UserLookup lookUpUser(const std::string& name);
 // The record of `name` as lookUpUser answers it: the default record ("Guest", id -1) while it loads.
 std::shared_ptr<const User> getUser(const std::string& name);
 
-// Fills `user` from the public profile of `name` and sets its avatar; always true. Blocks on the web call.
-bool fetchPublicData(User& user, const std::string& name);
-
 // Distinct names kept at most; past it, unknown names get the shared default record without a fetch.
 constexpr std::size_t MaxCachedUsers = 4096;
 

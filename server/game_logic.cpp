@@ -30,6 +30,7 @@ GameLogic::GameLogic(AccountDirectory& accounts, const GameSettings& settings, M
     for (const LobbyDefinition& definition : lobbyCatalogue())
         lobbyList.emplace_back(definition);
     matches.resize(lobbyList.size());
+    stateRepeatedMs.resize(lobbyList.size(), 0);
 }
 
 void GameLogic::receive(const Endpoint& from, const std::uint8_t* data, std::size_t size, std::int64_t nowMs,
@@ -84,6 +85,14 @@ void GameLogic::onIdentify(const Endpoint& from, wire::Reader& reader, std::int6
     auto known = clients.find(from);
     if (known == clients.end() && clients.size() >= MaxClients)
         return;
+    // A client identifies again only after five seconds without a word from us; sooner, the same Identify has
+    // come twice (duplicated or delayed on the way): answer it again and keep the client's seat.
+    if (known != clients.end() && known->second.account && nowMs - known->second.identifiedMs < IdentifyRepeatWindowMs
+        && accounts.accountByToken(token) && accounts.accountByToken(token)->id == known->second.account->id) {
+        known->second.lastHeardMs = nowMs;
+        out.push_back({from, message::playerStats(known->second.account->id, accounts.statistics(known->second.account->id))});
+        return;
+    }
 
     // A client identifies again only after it lost contact and went back to its menu: drop what the
     // server still holds for it, so it is not left as a ghost in a lobby or the queue.
@@ -113,6 +122,7 @@ void GameLogic::onIdentify(const Endpoint& from, wire::Reader& reader, std::int6
     client.account = account;
     client.lastHeardMs = nowMs;
     client.lastPingMs = nowMs;
+    client.identifiedMs = nowMs;
     if (account) {
         logLine("Client identified: " + account->userName + " (" + from.text() + ")");
         out.push_back({from, message::playerStats(account->id, accounts.statistics(account->id))});
@@ -201,9 +211,13 @@ void GameLogic::onMove(Client& client, wire::Reader& reader)
 void GameLogic::onQueueJoin(Client& client, wire::Reader& reader, std::int64_t nowMs, Outbox& out)
 {
     const std::int32_t queueType = reader.i32();
-    if (!reader.ok() || !client.account || queueType != static_cast<std::int32_t>(wire::QueueCasual)
-        || client.lobby >= 0)
+    if (!reader.ok() || !client.account || queueType != static_cast<std::int32_t>(wire::QueueCasual))
         return;
+    if (client.lobby >= 0) {
+        // Already placed: the placement was lost on the way, so the client asks again. Tell it again.
+        placeInLobby(client, client.lobby, nowMs, out);
+        return;
+    }
     if (!client.queuedSinceMs) {
         if (queue.size() >= MaxQueueSize)
             return;
@@ -360,6 +374,7 @@ void GameLogic::updateCountdown(int lobbyIndex, std::int64_t nowMs, Outbox& out)
     const bool shouldRun = lobby.allHumansReady();
     if (shouldRun && !lobby.countdownEndsMs) {
         lobby.countdownEndsMs = nowMs + settings.countdownMs;
+        stateRepeatedMs[lobbyIndex] = nowMs;
         message::MatchUpdate update(lobby.id());
         update.countdownFlag(true).timer(static_cast<std::uint64_t>(settings.countdownMs));
         sendToHumans(lobby, update.bytes(), out);
@@ -406,6 +421,31 @@ void GameLogic::sendLobbyState(int lobbyIndex, std::int64_t nowMs, Outbox& out)
     sendToHumans(lobby, lobby.readyMessage(), out);
     sendToHumans(lobby, lobby.fullStateMessage(nowMs), out);
     followRoster(lobbyIndex, nullptr, out);
+}
+
+void GameLogic::repeatLobbyState(int lobbyIndex, std::int64_t nowMs, Outbox& out)
+{
+    const Lobby& lobby = lobbyList[lobbyIndex];
+    stateRepeatedMs[lobbyIndex] = nowMs;
+    if (matches[lobbyIndex]) {
+        // No Roster while a match runs: it would rebuild the clients' players without their teams and places.
+        sendToHumans(lobby, lobby.readyMessage(), out);
+        const Bytes state = matches[lobbyIndex]->currentState(lobby);
+        if (!state.empty())
+            sendToHumans(lobby, state, out);
+        return;
+    }
+    sendToHumans(lobby, lobby.rosterMessage(), out);
+    sendToHumans(lobby, lobby.readyMessage(), out);
+    message::MatchUpdate update(lobby.id());
+    update.countdownFlag(lobby.countdownEndsMs.has_value());
+    if (lobby.countdownEndsMs) {
+        // Repeats fall on whole seconds of the countdown (it restarts the clock), and the client counts whole seconds.
+        const std::int64_t left = std::max<std::int64_t>(0, *lobby.countdownEndsMs - nowMs);
+        update.timer(static_cast<std::uint64_t>((left + 500) / 1000 * 1000));
+    }
+    update.phase(lobby.phase());
+    sendToHumans(lobby, update.bytes(), out);
 }
 
 void GameLogic::followRoster(int lobbyIndex, const Endpoint* to, Outbox& out)
@@ -474,6 +514,8 @@ void GameLogic::tick(std::int64_t nowMs, Outbox& out)
             announce(index, "The match is over. Ready up for the next one!", out);
         }
         botChat(index, elapsedMs, out);
+        if (settings.stateRepeatMs > 0 && lobby.humanCount() > 0 && nowMs - stateRepeatedMs[i] >= settings.stateRepeatMs)
+            repeatLobbyState(index, nowMs, out);
     }
 }
 

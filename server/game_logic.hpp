@@ -40,6 +40,7 @@ private:
         std::optional<Account> account; // none: a guest
         std::int64_t lastHeardMs = 0;
         std::int64_t lastPingMs = 0;
+        std::int64_t identifiedMs = 0; // when its last Identify arrived
         int lobby = -1; // index into lobbyList
         std::optional<std::int64_t> queuedSinceMs;
         ChatAllowance chat;
@@ -69,6 +70,7 @@ private:
     void startMatch(int lobbyIndex, std::int64_t nowMs, Outbox& out);
     void endMatch(int lobbyIndex, const char* how);
     void sendLobbyState(int lobbyIndex, std::int64_t nowMs, Outbox& out);
+    void repeatLobbyState(int lobbyIndex, std::int64_t nowMs, Outbox& out);
     void botChat(int lobbyIndex, std::int64_t elapsedMs, Outbox& out);
     void announce(int lobbyIndex, const std::string& text, Outbox& out);
     // What the running match sends after a Roster; to one client, or to all humans when `to` is null.
@@ -83,6 +85,7 @@ private:
     std::vector<Endpoint> queue; // in order of arrival
     std::vector<Lobby> lobbyList;
     std::vector<std::unique_ptr<MatchSession>> matches; // one slot per lobby, set while its match runs
+    std::vector<std::int64_t> stateRepeatedMs;          // per lobby: when its members last heard its state
     std::optional<std::int64_t> lastTickMs;
 };
 

@@ -27,6 +27,8 @@ public:
     // Sent right after every Roster while the match runs: a Roster rebuilds the client's players without
     // teams, so the match restores what it needs (empty: nothing).
     virtual Bytes afterRoster(const Lobby&) const { return {}; }
+    // The match's part of the lobby's state, repeated every second while the match lasts (empty: nothing).
+    virtual Bytes currentState(const Lobby&) const { return {}; }
 };
 
 using MatchFactory = std::function<std::unique_ptr<MatchSession>(const Lobby&, const GameSettings&)>;

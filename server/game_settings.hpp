@@ -16,6 +16,9 @@ struct GameSettings {
     std::int64_t roundReadyWaitMs = 12000;
     std::int64_t silenceTimeoutMs = 20000;
     std::int64_t pingIntervalMs = 2000;
+    // Every member hears its lobby's state again this often (roster, ready flags, phase, countdown; in a match
+    // its teams and gem slots): over UDP one lost datagram must not strand a player. 0: never (tests).
+    std::int64_t stateRepeatMs = 1000;
     std::int64_t queuePlacementDelayMs = 500; // long enough for the queue band to show, well inside two seconds
     std::int64_t botChatMeanIntervalMs = 90000; // per lobby: bots chat rarely
     std::uint32_t seed = 1;
@@ -33,6 +36,8 @@ constexpr std::size_t MaxClients = 64;
 constexpr std::size_t MaxQueueSize = 64;
 constexpr std::size_t LobbySeats = 5;
 constexpr std::size_t MaxTokenBytes = 128;
+// A client identifies again only after losing contact (five seconds of silence): an Identify sooner is a repeat.
+constexpr std::int64_t IdentifyRepeatWindowMs = 5000;
 constexpr std::size_t MaxLobbyNameBytes = 64;
 constexpr std::size_t MaxChatBytes = 120;
 constexpr int ChatBurstLines = 5;          // lines a client may send at once

@@ -210,6 +210,18 @@ Bytes SimulatedMatch::afterRoster(const Lobby& lobby) const
     return update.bytes();
 }
 
+Bytes SimulatedMatch::currentState(const Lobby& lobby) const
+{
+    if (currentStage == Stage::Over)
+        return {};
+    message::MatchUpdate update(lobby.id());
+    update.teams(teams()).gemSlots(slotFlags()).countdownFlag(false);
+    if (currentStage == Stage::Results)
+        update.winner(*simulation->outcome());
+    update.phase(currentStage == Stage::Results ? wire::MatchPhase::Results : wire::MatchPhase::Running);
+    return update.bytes();
+}
+
 void SimulatedMatch::sendEvents(const Lobby& lobby, const std::vector<SimEvent>& events, Outbox& out)
 {
     const std::string& id = lobby.id();

@@ -36,11 +36,12 @@ public:
     void onMove(Lobby& lobby, const LobbyMember& member, std::int8_t x, std::int8_t y) override;
     void onLeave(Lobby& lobby, const LobbyMember& member, std::int64_t nowMs, Outbox& out) override;
     Bytes afterRoster(const Lobby& lobby) const override;
+    Bytes currentState(const Lobby& lobby) const override;
 
     Stage stage() const { return currentStage; }
     SimWorld& world() { return *simulation; }
 
-    static constexpr std::int64_t TimerResendMs = 3000;
+    static constexpr std::int64_t TimerResendMs = 1000; // on whole seconds of the match time
     static constexpr std::int64_t MaxCatchUpTicks = 30; // after a stall, half a second is replayed, not more
 
 private:

@@ -136,7 +136,7 @@ TEST_F(QueueLogic, QueueJoinIsConfirmedAndPlacedWithinTwoSecondsInTheFullestOpen
     EXPECT_EQ(h.logic.lobbies()[3].humanCount(), 2u);
 }
 
-TEST_F(QueueLogic, OtherQueuesGuestsAndSeatedClientsAreRefusedSilently)
+TEST_F(QueueLogic, OtherQueuesAndGuestsAreRefusedSilentlyAndASeatedClientIsToldItsLobbyAgain)
 {
     h.identify(a, "demo");
     EXPECT_TRUE(queueUp(a, 769).empty());
@@ -145,8 +145,12 @@ TEST_F(QueueLogic, OtherQueuesGuestsAndSeatedClientsAreRefusedSilently)
     EXPECT_TRUE(queueUp(outsider).empty());
     h.identify(b, "demo2");
     h.join(b, "Cinder Hall");
-    EXPECT_TRUE(queueUp(b).empty());
+    // Its placement may have been lost on the way: it hears its lobby again instead of a place in the queue.
+    const auto answer = sentTo(queueUp(b), b);
+    ASSERT_FALSE(answer.empty());
+    EXPECT_EQ(readJoinLobby(answer.front()), "RZ-101");
     EXPECT_EQ(h.logic.queueSize(), 0u);
+    EXPECT_EQ(h.logic.lobbies()[0].humanCount(), 1u);
 }
 
 TEST_F(QueueLogic, QueuedClientsWaitWhileNoLobbyIsOpen)

@@ -124,6 +124,7 @@ TEST(GameConnection, IdentifyingAgainTakesTheClientBackToTheMenu)
     LogicHarness h;
     h.identify(clientAt(1), "demo");
     h.join(clientAt(1), "Cinder Hall");
+    h.advance(6000); // a client identifies again only after more than five seconds of silence from us
     const Outbox out = h.identify(clientAt(1), "demo");
     EXPECT_EQ(opcodesTo(out, clientAt(1)), (std::vector<std::uint32_t>{wire::LeaveLobby, wire::PlayerStats}));
     EXPECT_EQ(h.logic.lobbies()[0].humanCount(), 0u);

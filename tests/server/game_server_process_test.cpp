@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 #include <memory>
 #include <set>
@@ -248,6 +249,20 @@ TEST(GameServerProcess, LeaveAnswersAndTheOthersGetAFreshRoster)
     EXPECT_EQ(refreshed->entries[0].name, "demo");
 }
 
+// The first datagram of `opcode` that `holds` accepts: the lobby's state repeated every second arrives between.
+template <typename View>
+std::optional<View> waitForView(UdpTestClient& client, std::uint32_t opcode, std::optional<View> (*read)(const Bytes&),
+    const std::function<bool(const View&)>& holds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto view = read(client.waitFor(opcode, 3s).value_or(Bytes{}));
+        if (view && holds(*view))
+            return view;
+    }
+    return std::nullopt;
+}
+
 TEST(GameServerProcess, ReadyIsBroadcastAndTheCountdownRunsIntoTheMatch)
 {
     const auto server = startGameServer(5, {"--fast"});
@@ -259,7 +274,8 @@ TEST(GameServerProcess, ReadyIsBroadcastAndTheCountdownRunsIntoTheMatch)
 
     demo->send(wire::readyRequest(true));
     for (UdpTestClient* member : {demo.get(), demo2.get()}) {
-        const auto list = readReadyList(member->waitFor(wire::Ready, 3s).value_or(Bytes{}));
+        const auto list = waitForView<wire::ReadyBody>(*member, wire::Ready, readReadyList,
+            [](const wire::ReadyBody& view) { return !view.entries.empty() && view.entries[0].ready; });
         ASSERT_TRUE(list);
         EXPECT_EQ(list->entries[0].name, "demo");
         EXPECT_TRUE(list->entries[0].ready);
@@ -267,13 +283,15 @@ TEST(GameServerProcess, ReadyIsBroadcastAndTheCountdownRunsIntoTheMatch)
 
     demo2->send(wire::readyRequest(true));
     for (UdpTestClient* member : {demo.get(), demo2.get()}) {
-        const auto countdown = readMatchUpdate(member->waitFor(wire::MatchUpdate, 3s).value_or(Bytes{}));
+        const auto countdown = waitForView<MatchUpdateView>(*member, wire::MatchUpdate, readMatchUpdate,
+            [](const MatchUpdateView& view) { return view.has(wire::KeyTimer); });
         ASSERT_TRUE(countdown);
         EXPECT_TRUE(countdown->countdownFlag);
         EXPECT_EQ(countdown->timerMs, 1000u) << "--fast: a tenth of ten seconds";
     }
 
-    const auto started = readMatchUpdate(demo->waitFor(wire::MatchUpdate, 3s).value_or(Bytes{}));
+    const auto started = waitForView<MatchUpdateView>(*demo, wire::MatchUpdate, readMatchUpdate,
+        [](const MatchUpdateView& view) { return view.has(wire::KeyPhase) && view.phase == wire::MatchPhase::Running; });
     ASSERT_TRUE(started);
     EXPECT_EQ(started->phase, wire::MatchPhase::Running);
     EXPECT_FALSE(started->countdownFlag);

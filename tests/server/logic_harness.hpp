@@ -35,6 +35,7 @@ inline server::GameSettings quietSettings()
 {
     server::GameSettings settings;
     settings.botChatMeanIntervalMs = 0; // bots keep quiet unless a test asks for their chatter
+    settings.stateRepeatMs = 0;         // and lobbies do not repeat their state unless a test asks
     settings.seed = 7;
     return settings;
 }

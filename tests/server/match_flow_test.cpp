@@ -130,7 +130,7 @@ TEST_F(MatchFlow, EveryTickEachHumanGetsEveryPlayersStateWithAllEffectKeys)
     }
 }
 
-TEST_F(MatchFlow, TheTimeLeftIsSentAgainEveryFewSeconds)
+TEST_F(MatchFlow, TheTimeLeftIsSentAgainEverySecondOnWholeSeconds)
 {
     startMatch();
     readyAndStartRound();
@@ -138,7 +138,7 @@ TEST_F(MatchFlow, TheTimeLeftIsSentAgainEveryFewSeconds)
     for (const MatchUpdateView& update : matchUpdatesTo(harness.advance(6500, 16), demo))
         if (update.has(wire::KeyTimer))
             timers.push_back(update.timerMs);
-    EXPECT_EQ(timers, (std::vector<std::uint64_t>{4000, 1000}));
+    EXPECT_EQ(timers, (std::vector<std::uint64_t>{6000, 5000, 4000, 3000, 2000, 1000}));
 }
 
 TEST_F(MatchFlow, InputsMoveOnlyAReadyHumansPlayer)

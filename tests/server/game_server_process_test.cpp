@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -217,8 +218,15 @@ TEST(GameServerProcess, LeaveAnswersAndTheOthersGetAFreshRoster)
     const auto arrival = joinLobby(*demo2, "Cinder Hall");
     ASSERT_FALSE(arrival.empty());
 
-    // demo heard of demo2 joining: a roster naming both, the ready list and the server's line.
-    const auto heardOfJoin = demo->receiveUntil(wire::Roster, 3s);
+    // demo heard of demo2 joining: a roster naming both, the ready list and the server's line. The lobby's state
+    // is also repeated every second, so a roster from before the join may come first.
+    const auto heardOfJoin = demo->receiveUntil(
+        [](const Bytes& bytes) {
+            const auto roster = readRoster(bytes);
+            return roster && std::any_of(roster->entries.begin(), roster->entries.end(),
+                                         [](const auto& entry) { return entry.name == "demo2"; });
+        },
+        3s);
     ASSERT_FALSE(heardOfJoin.empty());
     const auto rosterWithBoth = readRoster(heardOfJoin.back());
     ASSERT_TRUE(rosterWithBoth);

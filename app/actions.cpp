@@ -2,8 +2,7 @@
 
 #include "app/frame_state.hpp"
 #include "app/settings_screen.hpp"
-#include "match/match_guard.hpp"
-#include "match/match_phase.hpp"
+#include "match/match_group.hpp"
 #include "match/roster.hpp"
 #include "net/connection_state.hpp"
 #include "net/input_mode.hpp"
@@ -102,7 +101,7 @@ std::optional<bool> localPlayerReady()
     const FoundPlayer found = findPlayer(me.username);
     if (!found)
         return std::nullopt;
-    std::lock_guard<std::mutex> guard(matchMutex());
+    const MatchAccess access;
     return found->ready;
 }
 

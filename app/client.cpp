@@ -56,7 +56,8 @@ void drawFrame(sf::RenderWindow& window)
     updateParticles(); // once per frame, before any screen draws or adds effects
     applyLandedWebResults();
 
-    drawCurrentScreen();
+    const Screen screen = updateCurrentScreen();
+    drawScreen(screen);
     drawStatusOverlay();
 
     if (!matchRunning())

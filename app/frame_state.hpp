@@ -2,6 +2,10 @@
 // Values of the screen flow that only the frame loop touches (the frame group of the client's state).
 #include "app/accent_colour.hpp"
 #include "app/frame_timer.hpp"
+#include "app/mouse_state.hpp"
+#include "match/auto_ready.hpp"
+
+#include <cstdint>
 
 #include <string>
 
@@ -13,6 +17,9 @@ struct Tooltip {
     float alpha = 0.0f;   // 0 to 1, fades by 0.1 per frame
 };
 
+// The lobby countdown's last second while it is not shown.
+constexpr std::int32_t LobbyCountdownHidden = 10;
+
 struct FrameState {
     std::string caption;        // drawn in the top bar; each screen sets it every frame
     std::string chatInput;      // the lobby chat line being typed
@@ -23,6 +30,9 @@ struct FrameState {
     Tooltip tooltip;
     AccentColour accent;
     FrameTimer timer;
+    MouseState mouse;
+    std::int32_t lobbyCountdownSecond = LobbyCountdownHidden; // the second the lobby countdown showed last
+    AutoReady autoReady;                                      // the in-game screen's automatic Ready
 };
 
 FrameState& frameState();

@@ -3,7 +3,7 @@
 #include "app/lobby_panels.hpp"
 
 #include "app/widgets.hpp"
-#include "match/match_guard.hpp"
+#include "match/match_group.hpp"
 #include "match/roster.hpp"
 #include "net/lobby_state.hpp"
 #include "online/avatar_cache.hpp"
@@ -33,7 +33,7 @@ std::optional<CardPlayer> slotPlayer(const PlayerList& players, std::size_t slot
 {
     if (slot >= players.size())
         return std::nullopt;
-    std::lock_guard<std::mutex> lock(matchMutex());
+    const MatchAccess access;
     const Player& player = players[slot];
     CardPlayer card;
     card.user = player.user;

@@ -2,8 +2,7 @@
 // lobby flame (emitted at (0, -82)) burns in the middle of the map.
 #include "app/lobby_panels.hpp"
 
-#include "match/match_guard.hpp"
-#include "match/match_state.hpp"
+#include "match/match_group.hpp"
 #include "match/particle_store.hpp"
 #include "resources/asset_store.hpp"
 
@@ -54,8 +53,8 @@ void drawLobbyMap(sf::RenderTarget& target, const LobbyLayout& layout)
     drawPanel(target, layout.map);
     ArenaGrid grid;
     {
-        std::lock_guard<std::mutex> lock(matchMutex());
-        grid = matchState().grid;
+        const MatchAccess access;
+        grid = access.state().grid;
     }
     const float margin = 16.0f * layout.sy;
     drawMiniature(target, {layout.map.left + margin, layout.map.top + margin, layout.map.width - 2.0f * margin,

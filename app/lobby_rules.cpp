@@ -6,8 +6,7 @@
 #include "app/mouse_state.hpp"
 #include "app/settings.hpp"
 #include "app/widgets.hpp"
-#include "match/match_guard.hpp"
-#include "match/match_state.hpp"
+#include "match/match_group.hpp"
 #include "app/lobby_screen_logic.hpp"
 #include "resources/asset_store.hpp"
 
@@ -31,8 +30,8 @@ struct RuleRow {
 
 std::vector<std::uint32_t> availablePowerups()
 {
-    std::lock_guard<std::mutex> lock(matchMutex());
-    return matchState().availablePowerups;
+    const MatchAccess access;
+    return access.state().availablePowerups;
 }
 
 } // namespace
@@ -42,9 +41,9 @@ void drawGameRules(sf::RenderTarget& target, const LobbyLayout& layout)
     std::uint32_t gameMode;
     std::uint32_t queueType;
     {
-        std::lock_guard<std::mutex> lock(matchMutex());
-        gameMode = matchState().gameMode;
-        queueType = matchState().queueType;
+        const MatchAccess access;
+        gameMode = access.state().gameMode;
+        queueType = access.state().queueType;
     }
     const RuleRow rows[] = {
         {"Game Mode", gameModeLabel(gameMode), sf::Color(180, 40, 40)},

@@ -6,8 +6,7 @@
 #include "app/settings.hpp"
 #include "app/settings_screen.hpp"
 #include "app/widgets.hpp"
-#include "match/match_guard.hpp"
-#include "match/match_state.hpp"
+#include "match/match_group.hpp"
 #include "match/sound.hpp"
 #include "app/lobby_panels.hpp"
 #include "app/lobby_screen_logic.hpp"
@@ -25,10 +24,6 @@ namespace rz {
 namespace {
 
 constexpr double RosterRefreshSeconds = 60.0;
-constexpr std::int32_t CountdownHidden = 10;
-
-// The second the countdown showed last; 10 whenever it is not shown. Frame loop only.
-std::int32_t lastCountdownSecond = CountdownHidden;
 
 void refreshRoster()
 {
@@ -39,25 +34,39 @@ void refreshRoster()
     }
 }
 
-// Answers whether the countdown runs.
-bool drawCountdown(sf::RenderTarget& target, const LobbyLayout& layout)
+// The second the countdown shows this frame, with a tick whenever it changes; answers whether it runs.
+bool advanceCountdown()
 {
     bool running;
     std::int32_t remaining;
     {
-        std::lock_guard<std::mutex> lock(matchMutex());
-        running = matchState().lobbyFlag;
-        remaining = matchState().matchTimer.remaining();
+        const MatchAccess access;
+        running = access.state().lobbyFlag;
+        remaining = access.state().matchTimer.remaining();
     }
+    std::int32_t& shown = frameState().lobbyCountdownSecond;
     if (!running) {
-        lastCountdownSecond = CountdownHidden;
+        shown = LobbyCountdownHidden;
         return false;
     }
     const std::int32_t seconds = lobbyCountdownSeconds(remaining);
-    if (seconds != lastCountdownSecond) {
-        lastCountdownSecond = seconds;
+    if (seconds != shown) {
+        shown = seconds;
         playSound(audioPath("sound/tick.wav"));
     }
+    return true;
+}
+
+bool countdownShown()
+{
+    return frameState().lobbyCountdownSecond != LobbyCountdownHidden;
+}
+
+void drawCountdown(sf::RenderTarget& target, const LobbyLayout& layout)
+{
+    if (!countdownShown())
+        return;
+    const std::int32_t seconds = frameState().lobbyCountdownSecond;
     const sf::FloatRect& area = layout.countdown;
     sf::Text title("GAME STARTS IN", getFont("acens"), static_cast<unsigned>(38.0f * layout.sy));
     title.setPosition(area.left + (area.width - title.getLocalBounds().width) / 2.0f, area.top);
@@ -66,7 +75,6 @@ bool drawCountdown(sf::RenderTarget& target, const LobbyLayout& layout)
     number.setFillColor(sf::Color(255, 200, 0));
     const float numberLeft = area.left + (area.width - number.getLocalBounds().width) / 2.0f;
     drawShadowedText(target, number, {numberLeft, area.top + 56.0f * layout.sy}, {0.0f, 4.0f * layout.sy});
-    return true;
 }
 
 // A left release inside the chat box gives it focus, anywhere else takes focus away; the keys that type into it
@@ -80,30 +88,48 @@ void updateChatFocus(const LobbyLayout& layout)
         insideRect(layout.chat, static_cast<float>(pointer.scaledX), static_cast<float>(pointer.scaledY));
 }
 
+void pressButtons(const LobbyLayout& layout)
+{
+    if (buttonClicked(layout.leaveButton))
+        sendLeaveLobby();
+    const std::optional<bool> ready = localPlayerReady();
+    if (buttonClicked(layout.readyButton) && ready)
+        sendReady(!*ready);
+}
+
 void drawButtons(const LobbyLayout& layout)
 {
-    const sf::FloatRect& leave = layout.leaveButton;
-    if (button("Leave", leave.left, leave.top, leave.width, leave.height) == ButtonClicked)
-        sendLeaveLobby();
-
+    drawButton("Leave", layout.leaveButton);
     // The Ready button shows the local player's state, not the pointer: lit while ready.
     const std::optional<bool> ready = localPlayerReady();
-    const sf::FloatRect& area = layout.readyButton;
-    const ButtonLook look = ready && *ready ? ButtonLookLit : ButtonLookDim;
-    if (button("Ready", area.left, area.top, area.width, area.height, look) == ButtonClicked && ready)
-        sendReady(!*ready);
+    drawButton("Ready", layout.readyButton, ready && *ready ? ButtonLookLit : ButtonLookDim);
+}
+
+LobbyLayout currentLayout()
+{
+    return lobbyLayout(layoutScale().sx, layoutScale().sy);
 }
 
 } // namespace
 
-void drawLobbyScreen()
+void updateLobbyScreen()
 {
     frameState().caption = "Lobby  [" + lobbyState().activeLobbyId.get() + "]";
     refreshRoster();
+    const LobbyLayout layout = currentLayout();
+    const bool countdown = advanceCountdown();
+    updateChatFocus(layout);
+    pressButtons(layout);
+    if (!countdown)
+        updateSettingsButton(); // not once the match is about to start
+}
+
+void drawLobbyScreen()
+{
     sf::RenderTarget* target = widgetTarget();
     if (!target)
         return;
-    const LobbyLayout layout = lobbyLayout(layoutScale().sx, layoutScale().sy);
+    const LobbyLayout layout = currentLayout();
 
     drawHeading(*target, layout, "Players", layout.cardColumn.left, layout.cardColumn.top);
     drawPlayerCards(*target, layout);
@@ -112,11 +138,10 @@ void drawLobbyScreen()
     drawHeading(*target, layout, "Game Rules", layout.rules.left, layout.rules.top);
     drawGameRules(*target, layout);
     drawLobbyChat(*target, layout);
-    const bool countdown = drawCountdown(*target, layout);
-    updateChatFocus(layout);
+    drawCountdown(*target, layout);
     drawButtons(layout);
-    if (!countdown)
-        drawSettingsButton(); // not once the match is about to start
+    if (!countdownShown())
+        drawSettingsButton();
 }
 
 } // namespace rz

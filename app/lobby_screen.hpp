@@ -4,6 +4,8 @@
 // chat's click-to-focus.
 namespace rz {
 
+// Input, sends, the countdown's ticks; then the picture of what that left.
+void updateLobbyScreen();
 void drawLobbyScreen();
 // The "available-powerups" popup's content; the frame loop's tooltip draws it with its fade as the opacity.
 void drawAvailablePowerupsPanel(float opacity);

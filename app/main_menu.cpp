@@ -87,31 +87,45 @@ sf::Color rowColour(const LobbyListEntry& entry, bool queued)
     return queued ? QueuedGrey : sf::Color::White;
 }
 
+bool pointerOverRow(const MainMenuLayout& layout, std::size_t index)
+{
+    const MouseState& pointer = mouse();
+    return lobbyRowArea(layout, index).contains(static_cast<float>(pointer.scaledX), static_cast<float>(pointer.scaledY));
+}
+
+// A release over a row asks to join that lobby, unless the player waits in the queue.
+void joinClickedLobby(const MainMenuLayout& layout, bool queued)
+{
+    if (queued || mouse().buttons[sf::Mouse::Left] != ButtonReleased)
+        return;
+    // The lookup and the send hold the list's lock flag, so the name sent is the row under the pointer.
+    LobbyListAccess access(FrameLoopLockPollMilliseconds);
+    const std::vector<LobbyListEntry>& list = access.list();
+    for (std::size_t index = 0; index < list.size(); ++index)
+        if (pointerOverRow(layout, index))
+            sendJoinLobby(list[index].name);
+}
+
 void drawLobbyRows(sf::RenderTarget& target, const MainMenuLayout& layout, bool queued)
 {
     const sf::FloatRect& panel = layout.listPanel;
-    const MouseState& pointer = mouse();
     sf::Text& text = frameDrawables().rowText;
     text.setFont(getFont("exo2"));
     text.setStyle(sf::Text::Bold);
     text.setCharacterSize(static_cast<unsigned>(28.0f * layout.sy));
 
-    // The whole pass, sends included, holds the list's lock flag.
     LobbyListAccess access(FrameLoopLockPollMilliseconds);
     const std::vector<LobbyListEntry>& list = access.list();
     for (std::size_t index = 0; index < list.size(); ++index) {
         const LobbyListEntry& entry = list[index];
         const float y = lobbyRowTop(layout, index);
-        if (!queued && lobbyRowArea(layout, index).contains(static_cast<float>(pointer.scaledX),
-                                                             static_cast<float>(pointer.scaledY))) {
+        if (!queued && pointerOverRow(layout, index)) {
             sf::VertexArray highlight(sf::Quads, 4);
             highlight[0] = sf::Vertex({panel.left, y}, sf::Color(255, 180, 190, 112));
             highlight[1] = sf::Vertex({panel.left + panel.width, y}, sf::Color(255, 0, 80, 0));
             highlight[2] = sf::Vertex({panel.left + panel.width, y + layout.rowHeight}, sf::Color(255, 0, 40, 0));
             highlight[3] = sf::Vertex({panel.left, y + layout.rowHeight}, sf::Color(255, 0, 40, 96));
             target.draw(highlight);
-            if (pointer.buttons[sf::Mouse::Left] == ButtonReleased)
-                sendJoinLobby(entry.name);
         }
         text.setFillColor(rowColour(entry, queued));
         const float textX = panel.left + 16.0f * layout.sx;
@@ -211,31 +225,42 @@ void drawStatisticsCard(sf::RenderTarget& target, const MainMenuLayout& layout)
     drawGlassFrame(card);
 }
 
+MainMenuLayout currentLayout()
+{
+    Settings& settings = Settings::instance();
+    const LayoutScale scale = layoutScale();
+    return mainMenuLayout(settings.get("window.width").asFloat(), settings.get("window.height").asFloat(), scale.sx,
+                          scale.sy);
+}
+
 } // namespace
 
-void drawMainMenu()
+void updateMainMenu()
 {
     frameState().caption = "Main Menu";
     refreshLobbyList();
 
-    Settings& settings = Settings::instance();
-    const LayoutScale scale = layoutScale();
-    const MainMenuLayout layout = mainMenuLayout(settings.get("window.width").asFloat(),
-                                                 settings.get("window.height").asFloat(), scale.sx, scale.sy);
-
-    const sf::FloatRect& quit = layout.quitButton;
-    if (button("Quit", quit.left, quit.top, quit.width, quit.height) == ButtonClicked) {
-        if (sf::RenderWindow* window = settings.window())
+    const MainMenuLayout layout = currentLayout();
+    if (buttonClicked(layout.quitButton)) {
+        if (sf::RenderWindow* window = Settings::instance().window())
             window->close();
     }
-    const sf::FloatRect& stats = layout.statsButton;
-    if (button("Stats", stats.left, stats.top, stats.width, stats.height) == ButtonClicked) {
+    if (buttonClicked(layout.statsButton)) {
         requestGlobalStatistics(); // the screen shows a spinner until the answer lands
         connection().clientState.store(ClientState::Statistics);
     }
-    const sf::FloatRect& play = layout.playButton;
-    if (button("Play", play.left, play.top, play.width, play.height) == ButtonClicked)
+    if (buttonClicked(layout.playButton))
         sendQueueJoin(wire::QueueCasual);
+    updateSettingsButton();
+    joinClickedLobby(layout, lobbyState().inQueue.load());
+}
+
+void drawMainMenu()
+{
+    const MainMenuLayout layout = currentLayout();
+    drawButton("Quit", layout.quitButton);
+    drawButton("Stats", layout.statsButton);
+    drawButton("Play", layout.playButton);
     drawSettingsButton();
 
     sf::RenderTarget* target = widgetTarget();

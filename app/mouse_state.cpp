@@ -1,13 +1,14 @@
 #include "app/mouse_state.hpp"
 
+#include "app/frame_state.hpp"
+
 #include "online/text.hpp"
 
 namespace rz {
 
 MouseState& mouse()
 {
-    static MouseState state;
-    return state;
+    return frameState().mouse;
 }
 
 void advanceMouse(MouseState& state, sf::Vector2i position)

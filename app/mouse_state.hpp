@@ -17,7 +17,7 @@ struct MouseState {
     float scale = 1.0f;                    // "window.width" / window pixel width, set once at start-up
 };
 
-// Frame loop only.
+// The frame group's mouse (app/frame_state.hpp). Frame loop only.
 MouseState& mouse();
 
 // Start of a frame: new position, scaled position, movement; pressed becomes held, released becomes up.

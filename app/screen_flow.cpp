@@ -4,7 +4,7 @@
 #include "app/settings_screen.hpp"
 #include "app/widgets.hpp"
 #include "match/local_player.hpp"
-#include "match/match_phase.hpp"
+#include "match/match_group.hpp"
 #include "match/match_screen.hpp"
 #include "net/connection_state.hpp"
 #include "net/network.hpp"
@@ -30,22 +30,24 @@ bool matchRunning()
     return inLobby() && matchPhase().load() == wire::MatchPhase::Running;
 }
 
-void drawInGameScreen()
+void updateInGameScreen()
 {
     frameState().caption = "In-game";
+    if (inGameReadyDue(frameState().autoReady, localPlayerName()))
+        sendReady(true);
+}
+
+void drawInGameScreen()
+{
     sf::RenderTarget* target = widgetTarget();
     Settings& settings = Settings::instance();
-    const std::string localName = localPlayerName();
     if (target)
         drawMatchScreen(*target, settings.get("window.width").asFloat(), settings.get("window.height").asFloat(),
-                        localName);
-    if (inGameReadyDue(localName))
-        sendReady(true);
+                        localPlayerName());
 }
 
 void drawResults()
 {
-    frameState().caption = "Results";
     sf::RenderTarget* target = widgetTarget();
     Settings& settings = Settings::instance();
     if (target)
@@ -53,35 +55,52 @@ void drawResults()
                           localPlayerName());
 }
 
-void drawJoiningScreen()
+Screen screenOfState()
 {
-    frameState().caption = "Joining Lobby...";
-}
-
-void drawCurrentScreen()
-{
-    if (settingsScreenOpen()) {
-        drawSettingsScreen();
-        if (settingsScreenOpen())
-            return;
-    }
     switch (connection().clientState.load()) {
-    case ClientState::MainMenu:
-        drawMainMenu();
-        break;
-    case ClientState::Joining:
-        drawJoiningScreen();
-        break;
+    case ClientState::MainMenu: return Screen::MainMenu;
+    case ClientState::Joining: return Screen::Joining;
     case ClientState::InLobby:
         switch (matchPhase().load()) {
-        case wire::MatchPhase::Running: drawInGameScreen(); break;
-        case wire::MatchPhase::Results: drawResults(); break;
-        default: drawLobbyScreen(); break;
+        case wire::MatchPhase::Running: return Screen::InGame;
+        case wire::MatchPhase::Results: return Screen::Results;
+        default: return Screen::Lobby;
         }
-        break;
-    case ClientState::Statistics:
-        drawStatsScreen();
-        break;
+    case ClientState::Statistics: return Screen::Statistics;
+    }
+    return Screen::MainMenu;
+}
+
+Screen updateCurrentScreen()
+{
+    if (settingsScreenOpen()) {
+        updateSettingsScreen();
+        if (settingsScreenOpen())
+            return Screen::Settings;
+    }
+    const Screen screen = screenOfState();
+    switch (screen) {
+    case Screen::Settings: break;
+    case Screen::MainMenu: updateMainMenu(); break;
+    case Screen::Joining: frameState().caption = "Joining Lobby..."; break;
+    case Screen::Lobby: updateLobbyScreen(); break;
+    case Screen::InGame: updateInGameScreen(); break;
+    case Screen::Results: frameState().caption = "Results"; break;
+    case Screen::Statistics: updateStatsScreen(); break;
+    }
+    return screen;
+}
+
+void drawScreen(Screen screen)
+{
+    switch (screen) {
+    case Screen::Settings: drawSettingsScreen(); break;
+    case Screen::MainMenu: drawMainMenu(); break;
+    case Screen::Joining: break; // only the caption
+    case Screen::Lobby: drawLobbyScreen(); break;
+    case Screen::InGame: drawInGameScreen(); break;
+    case Screen::Results: drawResults(); break;
+    case Screen::Statistics: drawStatsScreen(); break;
     }
 }
 

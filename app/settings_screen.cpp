@@ -6,9 +6,7 @@
 #include "app/screens.hpp"
 #include "app/settings.hpp"
 #include "app/widgets.hpp"
-#include "match/match_guard.hpp"
-#include "match/match_phase.hpp"
-#include "match/match_state.hpp"
+#include "match/match_group.hpp"
 #include "match/sound.hpp"
 #include "net/connection_state.hpp"
 #include "net/key_names.hpp"
@@ -55,8 +53,8 @@ SettingsScreenState& screen()
 
 bool countdownRunning()
 {
-    std::lock_guard<std::mutex> lock(matchMutex());
-    return matchState().lobbyFlag;
+    const MatchAccess access;
+    return access.state().lobbyFlag;
 }
 
 // The lobby screen offers the button only between matches; the screen closes once that no longer holds.
@@ -367,9 +365,12 @@ int stepFrameLimit(int current, int direction, bool background)
 
 void drawSettingsButton()
 {
-    const float width = Settings::instance().get("window.width").asFloat();
-    const sf::FloatRect area = settingsButtonArea(width);
-    if (button("Settings", area.left, area.top, area.width, area.height) != ButtonClicked)
+    drawButton("Settings", settingsButtonArea(Settings::instance().get("window.width").asFloat()));
+}
+
+void updateSettingsButton()
+{
+    if (!buttonClicked(settingsButtonArea(Settings::instance().get("window.width").asFloat())))
         return;
     SettingsScreenState& state = screen();
     state = SettingsScreenState();
@@ -393,7 +394,17 @@ void closeSettingsScreen()
     state.activeSlider = NoSlider;
 }
 
-void drawSettingsScreen()
+namespace {
+SettingsLayout currentLayout()
+{
+    Settings& settings = Settings::instance();
+    const LayoutScale scale = layoutScale();
+    return settingsLayout(settings.get("window.width").asFloat(), settings.get("window.height").asFloat(), scale.sx,
+                          scale.sy);
+}
+}
+
+void updateSettingsScreen()
 {
     SettingsScreenState& state = screen();
     if (!originStillShown(state.openedFrom)) {
@@ -403,15 +414,15 @@ void drawSettingsScreen()
     frameState().caption = "Settings";
     // The window may have been resized since the last frame: the remembered size shows as it is now.
     state.draft.windowSize = playerSettingsFile().settings().windowSize;
-    Settings& settings = Settings::instance();
-    const LayoutScale scale = layoutScale();
-    const SettingsLayout layout = settingsLayout(settings.get("window.width").asFloat(),
-                                                 settings.get("window.height").asFloat(), scale.sx, scale.sy);
-    const sf::FloatRect& back = layout.backButton;
-    if (button("Back", back.left, back.top, back.width, back.height) == ButtonClicked) {
+    if (buttonClicked(currentLayout().backButton))
         closeSettingsScreen();
-        return;
-    }
+}
+
+void drawSettingsScreen()
+{
+    const SettingsLayout layout = currentLayout();
+    const LayoutScale scale = layoutScale();
+    drawButton("Back", layout.backButton);
     sf::RenderTarget* target = widgetTarget();
     if (!target)
         return;

@@ -30,12 +30,15 @@ float sliderValueAt(float trackLeft, float trackWidth, float mouseX, float low, 
 // from the file that is no preset steps to its neighbours).
 int stepFrameLimit(int current, int direction, bool background);
 
-// The "Settings" button (main menu, lobby): draws it and opens the screen when clicked.
+// The "Settings" button of the main menu and the lobby: a click opens the screen; drawing only draws.
+void updateSettingsButton();
 void drawSettingsButton();
 bool settingsScreenOpen();
 void closeSettingsScreen();
-// Draws the screen, or closes it when the screen it was opened from is gone (a placement from the queue, a
-// countdown, a loss of contact).
+// Closes the screen when the screen it was opened from is gone (a placement from the queue, a countdown, a loss
+// of contact) or "Back" is clicked.
+void updateSettingsScreen();
+// The panels' rows still act as they draw (sliders, steppers, key buttons).
 void drawSettingsScreen();
 
 // Escape released while the screen is open: cancels a key being bound, else goes back. True when it acted.

@@ -136,15 +136,29 @@ void drawUnavailable(sf::RenderTarget& target, float width, float height)
     drawShadowedText(target, text, {(width - bounds.width) / 2.0f - bounds.left, height / 2.0f - 30.0f}, {1.0f, 3.0f});
 }
 
+sf::FloatRect mainMenuButtonArea(float width, float height)
+{
+    const LayoutScale scale = layoutScale();
+    const MainMenuLayout layout = mainMenuLayout(width, height, scale.sx, scale.sy);
+    return {static_cast<float>(layout.margin), layout.quitButton.top, static_cast<float>(layout.buttonWidth),
+            static_cast<float>(layout.buttonHeight)};
+}
+
 } // namespace
 
-void drawStatsScreen()
+void updateStatsScreen()
 {
     frameState().caption = "Stats";
     Settings& settings = Settings::instance();
+    if (buttonClicked(mainMenuButtonArea(settings.get("window.width").asFloat(), settings.get("window.height").asFloat())))
+        connection().clientState.store(ClientState::MainMenu);
+}
+
+void drawStatsScreen()
+{
+    Settings& settings = Settings::instance();
     const float width = settings.get("window.width").asFloat();
     const float height = settings.get("window.height").asFloat();
-    const LayoutScale scale = layoutScale();
 
     if (sf::RenderTarget* target = widgetTarget()) {
         switch (globalStatisticsState()) {
@@ -160,11 +174,7 @@ void drawStatsScreen()
         }
     }
 
-    const MainMenuLayout layout = mainMenuLayout(width, height, scale.sx, scale.sy);
-    const float buttonX = static_cast<float>(layout.margin);
-    if (button("Main Menu", buttonX, layout.quitButton.top, static_cast<float>(layout.buttonWidth),
-               static_cast<float>(layout.buttonHeight)) == ButtonClicked)
-        connection().clientState.store(ClientState::MainMenu);
+    drawButton("Main Menu", mainMenuButtonArea(width, height));
 }
 
 } // namespace rz

@@ -42,14 +42,19 @@ std::int32_t buttonBehaviour(float x, float y, float width, float height, std::i
     return leftButtonPhase == ButtonReleased ? ButtonClicked : ButtonHover;
 }
 
-std::int32_t button(const std::string& label, float x, float y, float width, float height, ButtonLook look)
+namespace {
+std::int32_t pointerBehaviour(float x, float y, float width, float height)
 {
     const MouseState& pointer = mouse();
-    const std::int32_t result =
-        buttonBehaviour(x, y, width, height, pointer.scaledX, pointer.scaledY, pointer.buttons[sf::Mouse::Left]);
+    return buttonBehaviour(x, y, width, height, pointer.scaledX, pointer.scaledY, pointer.buttons[sf::Mouse::Left]);
+}
+
+void drawButtonAs(std::int32_t result, const std::string& label, float x, float y, float width, float height,
+                  ButtonLook look)
+{
     sf::RenderTarget* target = widgetTarget();
     if (!target)
-        return result;
+        return;
 
     sf::RectangleShape body(sf::Vector2f(width, height));
     body.setPosition(x, y);
@@ -63,6 +68,24 @@ std::int32_t button(const std::string& label, float x, float y, float width, flo
     text.setPosition(x + (width - bounds.width) / 2.0f,
                      y + (height - static_cast<float>(characterSize) - bounds.top) / 2.0f);
     target->draw(text);
+}
+} // namespace
+
+bool buttonClicked(const sf::FloatRect& area)
+{
+    return pointerBehaviour(area.left, area.top, area.width, area.height) == ButtonClicked;
+}
+
+void drawButton(const std::string& label, const sf::FloatRect& area, ButtonLook look)
+{
+    drawButtonAs(pointerBehaviour(area.left, area.top, area.width, area.height), label, area.left, area.top, area.width,
+                 area.height, look);
+}
+
+std::int32_t button(const std::string& label, float x, float y, float width, float height, ButtonLook look)
+{
+    const std::int32_t result = pointerBehaviour(x, y, width, height);
+    drawButtonAs(result, label, x, y, width, height, look);
     return result;
 }
 

@@ -26,7 +26,11 @@ std::int32_t buttonBehaviour(float x, float y, float width, float height, std::i
                              std::int32_t leftButtonPhase);
 // Which glass a button shows: lit under the pointer (the usual), or fixed by the caller to show a state.
 enum ButtonLook : std::int32_t { ButtonLookByHover = 0, ButtonLookLit = 1, ButtonLookDim = 2 };
-// Draws the glass button with its centred label and returns its behaviour for this frame's mouse state.
+// The two halves of a button, for screens that act in their update step and only draw in their draw step:
+// whether this frame's pointer clicks it (a release inside), and its glass and centred label.
+bool buttonClicked(const sf::FloatRect& area);
+void drawButton(const std::string& label, const sf::FloatRect& area, ButtonLook look = ButtonLookByHover);
+// Both at once: draws the button and returns its behaviour for this frame's mouse state.
 std::int32_t button(const std::string& label, float x, float y, float width, float height,
                     ButtonLook look = ButtonLookByHover);
 

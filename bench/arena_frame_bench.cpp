@@ -11,9 +11,8 @@
 #include "match/arena_renderer.hpp"
 #include "match/arena_snapshot.hpp"
 #include "match/emitters.hpp"
-#include "match/match_guard.hpp"
+#include "match/match_group.hpp"
 #include "match/match_hud.hpp"
-#include "match/match_state.hpp"
 #include "match/particle_atlas.hpp"
 #include "match/particle_geometry.hpp"
 #include "match/particle_store.hpp"
@@ -86,8 +85,8 @@ void buildScene()
     rz::publishRoster(roster);
 
     {
-        std::lock_guard<std::mutex> lock(rz::matchMutex());
-        rz::MatchState& match = rz::matchState();
+        const rz::MatchAccess access;
+        rz::MatchState& match = access.state();
         match.phase = rz::wire::MatchPhase::Running;
         match.gameMode = 512;
         match.grid.resize(32, 32);
@@ -279,8 +278,8 @@ void BM_GeometryBatched(benchmark::State& state)
     buildScene();
     rz::ArenaGrid grid;
     {
-        std::lock_guard<std::mutex> lock(rz::matchMutex());
-        grid = rz::matchState().grid;
+        const rz::MatchAccess access;
+        grid = access.state().grid;
     }
     std::vector<rz::Particle> particles = sceneParticles();
     rz::ParticleGeometry geometry;
@@ -418,7 +417,7 @@ void BM_DispatchPlayerMovesNaive(benchmark::State& state)
             if (lobby != rz::lobbyState().activeLobbyId.get())
                 continue;
             rz::FoundPlayer found = rz::findPlayer(name);
-            std::lock_guard<std::mutex> lock(rz::matchMutex());
+            const rz::MatchAccess access;
             if (!found || sequence < found->lastSequence)
                 continue;
             found->lastSequence = sequence;

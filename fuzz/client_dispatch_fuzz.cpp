@@ -3,8 +3,7 @@
 // The connection, lobby and match state go back to how the program starts before every input, so a
 // finding replays on its own.
 #include "fuzz/framing.hpp"
-#include "match/match_guard.hpp"
-#include "match/match_state.hpp"
+#include "match/match_group.hpp"
 #include "match/roster.hpp"
 #include "net/dispatch.hpp"
 #include "net/lobby_state.hpp"
@@ -29,8 +28,8 @@ void resetSharedState()
     rz::publishRoster(std::make_shared<rz::PlayerList>());
     // Rebuilt in place: the match state holds atomics (its timers) and cannot be assigned.
     {
-        std::lock_guard<std::mutex> lock(rz::matchMutex());
-        rz::MatchState& state = rz::matchState();
+        const rz::MatchAccess access;
+        rz::MatchState& state = access.state();
         state.~MatchState();
         new (&state) rz::MatchState();
     }

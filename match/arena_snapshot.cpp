@@ -1,6 +1,6 @@
 #include "match/arena_snapshot.hpp"
 
-#include "match/match_guard.hpp"
+#include "match/match_group.hpp"
 #include "match/roster.hpp"
 
 #include <mutex>
@@ -18,8 +18,8 @@ bool active(const Player& player, std::uint32_t key)
 void takeArenaSnapshot(ArenaSnapshot& snapshot, const std::string& localName)
 {
     const RosterPointer roster = currentRoster(); // keeps the list alive while we read it
-    std::lock_guard<std::mutex> lock(matchMutex());
-    MatchState& match = matchState();
+    const MatchAccess access;
+    MatchState& match = access.state();
     eraseCollectedItems(match);
 
     snapshot.grid.width = match.grid.width;

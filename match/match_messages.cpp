@@ -3,8 +3,7 @@
 #include "match/emitters.hpp"
 #include "match/local_marker.hpp"
 #include "match/local_player.hpp"
-#include "match/match_phase.hpp"
-#include "match/match_state.hpp"
+#include "match/match_group.hpp"
 #include "match/particle_store.hpp"
 #include "match/roster.hpp"
 #include "match/sound.hpp"
@@ -21,7 +20,6 @@ namespace rz {
 
 namespace {
 
-using Lock = std::lock_guard<std::mutex>;
 
 sf::Vector2f wholeUnits(std::int16_t x, std::int16_t y)
 {
@@ -56,8 +54,8 @@ bool readGrid(wire::Reader& reader)
     }
     if (!reader.ok())
         return false;
-    Lock lock(matchMutex());
-    MatchState& state = matchState();
+    const MatchAccess access;
+    MatchState& state = access.state();
     state.grid.resize(width, height);
     std::copy(cells.begin(), cells.end(), state.grid.cells.begin());
     state.spawnPoints = std::move(spawns);
@@ -72,8 +70,8 @@ bool readMatchTime(wire::Reader& reader)
     // Whole seconds only; a time beyond the 32-bit millisecond duration saturates at its last whole second.
     constexpr std::uint64_t longest = std::numeric_limits<std::int32_t>::max() / 1000 * 1000;
     const std::uint64_t whole = std::min<std::uint64_t>(milliseconds / 1000 * 1000, longest);
-    Lock lock(matchMutex());
-    matchState().matchTimer.startMilliseconds(static_cast<std::int64_t>(whole));
+    const MatchAccess access;
+    access.state().matchTimer.startMilliseconds(static_cast<std::int64_t>(whole));
     return true;
 }
 
@@ -90,7 +88,7 @@ bool readTeams(wire::Reader& reader)
         const FoundPlayer player = findPlayer(name);
         if (!player)
             continue;
-        Lock lock(matchMutex());
+        const MatchAccess access;
         player->team = team;
     }
     return true;
@@ -104,8 +102,8 @@ int readGemSlots(wire::Reader& reader)
         slot = reader.boolean();
     if (!reader.ok())
         return -1;
-    Lock lock(matchMutex());
-    MatchState& state = matchState();
+    const MatchAccess access;
+    MatchState& state = access.state();
     int changed = 0;
     for (std::size_t index = 0; index < wire::GemSlotCount; ++index)
         if (state.gemSlots[index] != slots[index])
@@ -127,8 +125,8 @@ bool readPowerups(wire::Reader& reader)
     }
     if (!reader.ok())
         return false;
-    Lock lock(matchMutex());
-    matchState().availablePowerups = std::move(powerups);
+    const MatchAccess access;
+    access.state().availablePowerups = std::move(powerups);
     return true;
 }
 
@@ -157,8 +155,8 @@ bool readTeamBases(wire::Reader& reader)
     std::uint8_t count = 0;
     if (!readIndexedPoints(reader, bases, count))
         return false;
-    Lock lock(matchMutex());
-    MatchState& state = matchState();
+    const MatchAccess access;
+    MatchState& state = access.state();
     for (const IndexedPoint& base : bases)
         if (base.index < wire::TeamCount) // only the five teams have a base
             state.teamBases[base.index] = base.point;
@@ -171,8 +169,8 @@ bool readFlamePoints(wire::Reader& reader)
     std::uint8_t count = 0;
     if (!readIndexedPoints(reader, flames, count))
         return false;
-    Lock lock(matchMutex());
-    MatchState& state = matchState();
+    const MatchAccess access;
+    MatchState& state = access.state();
     state.flamePoints.resize(count);
     for (const IndexedPoint& flame : flames)
         if (flame.index < count)
@@ -190,8 +188,8 @@ bool readInto(wire::Reader& reader, Field MatchState::*field)
         value = reader.u32();
     if (!reader.ok())
         return false;
-    Lock lock(matchMutex());
-    matchState().*field = value;
+    const MatchAccess access;
+    access.state().*field = value;
     return true;
 }
 
@@ -201,8 +199,8 @@ bool readPhase(wire::Reader& reader)
     const auto phase = static_cast<wire::MatchPhase>(reader.u32());
     if (!reader.ok())
         return false;
-    Lock lock(matchMutex());
-    matchState().phase = phase;
+    const MatchAccess access;
+    access.state().phase = phase;
     matchPhase().store(phase);
     return true;
 }
@@ -223,7 +221,7 @@ bool teamOf(const std::string& name, std::int32_t& team)
     const FoundPlayer player = findPlayer(name);
     if (!player)
         return false;
-    Lock lock(matchMutex());
+    const MatchAccess access;
     team = player->team;
     return true;
 }
@@ -237,8 +235,8 @@ void teleportTrails(const PlayerEvent& event)
     float halfWidth = 0.0f;
     float halfHeight = 0.0f;
     {
-        Lock lock(matchMutex());
-        const MatchState& state = matchState();
+        const MatchAccess access;
+        const MatchState& state = access.state();
         if (state.items.find(event.itemId) == state.items.end())
             return;
         halfWidth = 10.0f * static_cast<float>(state.grid.width);
@@ -298,8 +296,8 @@ void applyPlayerEvent(const PlayerEvent& event)
     sf::Vector2f position;
     sf::Color colour;
     {
-        Lock lock(matchMutex());
-        const MatchState& state = matchState();
+        const MatchAccess access;
+        const MatchState& state = access.state();
         const auto found = state.items.find(event.itemId);
         if (found == state.items.end())
             return;
@@ -324,8 +322,8 @@ void applyMatchUpdate(wire::Reader& reader)
 {
     wire::MatchPhase phaseBefore;
     {
-        Lock lock(matchMutex());
-        phaseBefore = matchState().phase;
+        const MatchAccess access;
+        phaseBefore = access.state().phase;
     }
     int gemChanges = 0;
     bool whole = true;
@@ -360,8 +358,8 @@ void applyMatchUpdate(wire::Reader& reader)
 
     wire::MatchPhase phaseAfter;
     {
-        Lock lock(matchMutex());
-        phaseAfter = matchState().phase;
+        const MatchAccess access;
+        phaseAfter = access.state().phase;
     }
     if (phaseAfter != phaseBefore)
         onMatchPhaseChange(phaseAfter);
@@ -389,7 +387,7 @@ void applyPlayerMove(const std::string& name, wire::Reader& reader)
     if (!reader.ok())
         return;
 
-    Lock lock(matchMutex());
+    const MatchAccess access;
     if (move.sequence < player->lastSequence)
         return; // stale
     player->lastSequence = move.sequence;
@@ -419,8 +417,8 @@ void applyMatchEventItem(wire::Reader& reader)
         if (created.type != 0)
             item.sprite = &getTexture(itemTextureName(created.type));
         {
-            Lock lock(matchMutex());
-            matchState().items[created.id] = item;
+            const MatchAccess access;
+            access.state().items[created.id] = item;
         }
         playSound(audioPath("sound/respawn.wav"));
         emitSpawnSparkle(item.position);
@@ -430,8 +428,8 @@ void applyMatchEventItem(wire::Reader& reader)
         const wire::ItemCollectedBody collected = wire::readItemCollected(reader);
         if (!reader.ok())
             return;
-        Lock lock(matchMutex());
-        auto& items = matchState().items;
+        const MatchAccess access;
+        auto& items = access.state().items;
         const auto found = items.find(collected.id);
         if (found != items.end())
             found->second.collected = true;
@@ -454,8 +452,8 @@ void applyMatchEventItem(wire::Reader& reader)
         const wire::ItemMovedBody moved = wire::readItemMoved(reader);
         if (!reader.ok())
             return;
-        Lock lock(matchMutex());
-        auto& items = matchState().items;
+        const MatchAccess access;
+        auto& items = access.state().items;
         const auto found = items.find(moved.id);
         if (found != items.end())
             found->second.position = hundredths(moved.x, moved.y);

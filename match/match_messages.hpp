@@ -1,6 +1,6 @@
 #pragma once
 // The three match messages from the server, applied on the packet thread after the dispatcher has read and checked
-// the lobby id. Each reads its body into locals, commits it under matchMutex(), then starts its effects and sounds
+// the lobby id. Each reads its body into locals, commits it through a MatchAccess, then starts its effects and sounds
 // with the guard released. A truncated entry is not applied, and nothing after it is read.
 #include "protocol/wire.hpp"
 

@@ -4,7 +4,7 @@
 #include "match/arena_snapshot.hpp"
 #include "match/auto_ready.hpp"
 #include "match/local_marker.hpp"
-#include "match/match_guard.hpp"
+#include "match/match_group.hpp"
 #include "match/match_hud.hpp"
 #include "match/results_screen.hpp"
 #include "match/roster.hpp"
@@ -81,23 +81,22 @@ void drawResultsScreen(sf::RenderTarget& target, float width, float height, cons
     fillTopStrip(target, width);
     std::uint32_t winner = 0;
     {
-        std::lock_guard<std::mutex> lock(matchMutex());
-        winner = matchState().winner;
+        const MatchAccess access;
+        winner = access.state().winner;
     }
     drawResults(target, snapshot, winner, width, height);
 }
 
-bool inGameReadyDue(const std::string& localName)
+bool inGameReadyDue(AutoReady& state, const std::string& localName)
 {
-    static AutoReady state;
     std::optional<bool> localReady;
     wire::MatchPhase phase = wire::MatchPhase::None;
     const FoundPlayer local = findPlayer(localName);
     {
-        std::lock_guard<std::mutex> lock(matchMutex());
+        const MatchAccess access;
         if (local && !localName.empty())
             localReady = local->ready;
-        phase = matchState().phase;
+        phase = access.state().phase;
     }
     return autoReadyDue(state, phase, localReady, returnTimer(), millisecondsNow());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The running match (phase 2) and its results (phase 3), drawn in window units on `target` for a window of
 // width x height. `localName` is the local user's name; it finds the local player in the roster.
+#include "match/auto_ready.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,7 +17,8 @@ namespace rz {
 void drawMatchScreen(sf::RenderTarget& target, float width, float height, const std::string& localName);
 void drawResultsScreen(sf::RenderTarget& target, float width, float height, const std::string& localName);
 
-// Whether the in-game screen should send Ready(true) now (after a round reset, once the return timer ran out).
-bool inGameReadyDue(const std::string& localName);
+// Whether the in-game screen should send Ready(true) now (after a round reset, once the return timer ran out);
+// `state` remembers the last automatic Ready.
+bool inGameReadyDue(AutoReady& state, const std::string& localName);
 
 } // namespace rz

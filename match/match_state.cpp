@@ -44,26 +44,6 @@ std::string itemTextureName(std::int32_t type)
     return "particle/powerup_" + digits;
 }
 
-MatchState& matchState()
-{
-    static MatchState state;
-    return state;
-}
-
-Countdown& returnTimer()
-{
-    static Countdown timer;
-    return timer;
-}
-
-void resetMatch()
-{
-    std::lock_guard<std::mutex> lock(matchMutex());
-    MatchState& state = matchState();
-    state.items.clear();
-    state.gemSlots.fill(false);
-}
-
 void eraseCollectedItems(MatchState& state)
 {
     for (auto it = state.items.begin(); it != state.items.end();) {

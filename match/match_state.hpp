@@ -1,7 +1,6 @@
 #pragma once
-// The match as the server reports it: one process-wide instance, written by the packet thread while the frame
-// loop draws it and the control thread reads the phase. Every field is read and written under matchMutex().
-#include "match/match_guard.hpp"
+// The match as the server reports it. The one instance lives in the match group (match/match_group.hpp), reached
+// through MatchAccess.
 #include "protocol/wire.hpp"
 #include "resources/countdown.hpp"
 
@@ -63,15 +62,7 @@ struct MatchState {
     Countdown matchTimer;            // key 2, counted down locally
 };
 
-// Hold matchMutex() while touching it.
-MatchState& matchState();
-
-// The 9-second timer a round reset starts; the in-game screen re-readies when it runs out.
-Countdown& returnTimer();
-
-// Empties the items and the ten gem slots (takes the guard).
-void resetMatch();
-// Removes the collected items, as the renderer does before drawing them. The caller holds the guard.
+// Removes the collected items, as the renderer does before drawing them. The caller holds a MatchAccess.
 void eraseCollectedItems(MatchState& state);
 
 } // namespace rz

@@ -1,14 +1,6 @@
 #include "match/player.hpp"
 
-#include "match/match_guard.hpp"
-
 namespace rz {
-
-std::mutex& matchMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
 
 bool Player::effectActive(std::uint32_t key) const
 {

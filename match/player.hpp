@@ -15,7 +15,7 @@
 
 namespace rz {
 
-// Fields from `ready` on change while the record is shared: touch them under matchMutex().
+// Fields from `ready` on change while the record is shared: touch them while holding a MatchAccess (match/match_group.hpp).
 struct Player {
     std::string name;
     std::uint32_t id = 0;

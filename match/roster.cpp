@@ -1,5 +1,7 @@
 #include "match/roster.hpp"
 
+#include "match/match_group.hpp"
+
 #include <atomic>
 
 namespace rz {
@@ -7,8 +9,7 @@ namespace rz {
 namespace {
 RosterPointer& rosterSlot()
 {
-    static RosterPointer roster = std::make_shared<PlayerList>();
-    return roster;
+    return matchGroup().roster;
 }
 }
 

@@ -1,5 +1,7 @@
 #include "net/input_mode.hpp"
 
+#include "net/lobby_state.hpp"
+
 #include <SFML/Window/Joystick.hpp>
 
 namespace rz {
@@ -26,14 +28,12 @@ constexpr unsigned ButtonBits = 32;
 
 std::atomic<std::int32_t>& inputMode()
 {
-    static std::atomic<std::int32_t> mode{KeyboardThenController};
-    return mode;
+    return lobbyState().inputMode;
 }
 
 std::atomic<std::uint32_t>& controllerIndex()
 {
-    static std::atomic<std::uint32_t> index{0};
-    return index;
+    return lobbyState().controllerIndex;
 }
 
 void captureController()

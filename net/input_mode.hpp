@@ -8,6 +8,7 @@ namespace rz {
 
 enum InputMode : std::int32_t { KeyboardOnly = 1, ControllerOnly = 2, KeyboardThenController = 4 };
 
+// Both live in the lobby group (net/lobby_state.hpp).
 std::atomic<std::int32_t>& inputMode();     // starts at 4
 std::atomic<std::uint32_t>& controllerIndex(); // starts at 0
 

@@ -1,6 +1,6 @@
 #include "net/lobby_handlers.hpp"
 
-#include "match/match_guard.hpp"
+#include "match/match_group.hpp"
 #include "match/roster.hpp"
 #include "match/sound.hpp"
 #include "net/connection_handlers.hpp"
@@ -43,7 +43,7 @@ void onReady(wire::Reader& reader)
         return;
     // One list for the whole message; a record's ready flag is one of the fields shared with the match.
     const RosterPointer roster = currentRoster();
-    std::lock_guard<std::mutex> lock(matchMutex());
+    const MatchAccess access;
     for (const wire::ReadyEntry& entry : ready.entries)
         if (Player* player = findPlayerIn(*roster, entry.name))
             player->ready = entry.ready;

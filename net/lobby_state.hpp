@@ -1,10 +1,11 @@
 #pragma once
 // The client's picture of the lobbies outside a match: the lobby list, the queue, which lobby it is in, the
 // chat, and the colours the lobby screen fades between. The packet thread writes it (one writer per value,
-// noted beside each); the frame loop reads it and, on loss of contact, empties parts of it.
-// The roster lives in match/roster.hpp; the 9-second return timer with the match state.
+// noted beside each); the frame loop reads it and, on loss of contact, empties parts of it (net/contact_loss.hpp).
+// The roster, the match state and the 9-second return timer live in the match group (match/match_group.hpp).
 #include "net/chat_log.hpp"
 #include "net/guarded_text.hpp"
+#include "net/input_mode.hpp"
 #include "net/slot_colours.hpp"
 #include "protocol/wire.hpp"
 #include "resources/countdown.hpp"
@@ -30,6 +31,11 @@ struct LobbyState {
 
     GuardedText currentLobbyId; // the lobby the server placed us in; empty when in none
     GuardedText activeLobbyId;  // copy of the current id that loss of contact empties; match messages use it
+
+    // Which devices steer (net/input_mode.hpp): the frame loop toggles it, a lobby change resets it, the control
+    // thread reads it.
+    std::atomic<std::int32_t> inputMode{KeyboardThenController};
+    std::atomic<std::uint32_t> controllerIndex{0};
 
     ChatInbox chatInbox;     // packet thread appends, frame loop drains
     ChatHistory chatHistory; // frame loop only

@@ -1,8 +1,7 @@
 #include "net/move_sending.hpp"
 
-#include "match/match_guard.hpp"
 #include "match/local_player.hpp"
-#include "match/match_state.hpp"
+#include "match/match_group.hpp"
 #include "match/roster.hpp"
 #include "net/connection_state.hpp"
 #include "net/lobby_state.hpp"
@@ -31,13 +30,13 @@ SendConditions currentSendConditions()
     conditions.activeLobbySet = !lobbyState().activeLobbyId.empty();
 
     const FoundPlayer local = findPlayer(localPlayerName());
-    std::lock_guard<std::mutex> lock(matchMutex());
+    const MatchAccess access;
     if (local) {
         conditions.localPlayerFound = true;
         conditions.ready = local->ready;
         conditions.docked = local->docked;
     }
-    MatchState& match = matchState();
+    MatchState& match = access.state();
     conditions.phase = match.phase;
     conditions.gameMode = match.gameMode;
     // Asked only where it counts: a paused timer answers "not run out" and clears its expired flag.

@@ -1,6 +1,7 @@
 #include "net/network.hpp"
 
 #include "net/connection_state.hpp"
+#include "net/contact_loss.hpp"
 #include "net/control_thread.hpp"
 #include "net/lobby_state.hpp"
 #include "net/packet_thread.hpp"
@@ -42,11 +43,7 @@ void checkLossOfContact()
         return;
     if (link.contactClock.elapsedSeconds() <= LossOfContactSeconds)
         return;
-    link.identified.store(false);
-    link.clientState.store(ClientState::MainMenu);
-    lobbyState().activeLobbyId.clear();
-    LobbyListAccess access(FrameLoopLockPollMilliseconds);
-    access.list().clear();
+    endContact();
 }
 
 void sendLobbyListRequest() { sendToServer(wire::lobbyListRequest()); }

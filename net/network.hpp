@@ -10,7 +10,7 @@ namespace rz {
 void startNetwork();
 // Sets the quit flag and joins the packet thread, then the control thread.
 void stopNetwork();
-// Once per frame: contact clock over 5 s clears the link (identified, state 0, active lobby, lobby list).
+// Once per frame: contact clock over 5 s ends the link (net/contact_loss.hpp says what that ends and keeps).
 // Not while a handler runs: time spent in a handler is not silence from the server.
 void checkLossOfContact();
 

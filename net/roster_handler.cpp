@@ -1,6 +1,6 @@
 #include "net/lobby_handlers.hpp"
 
-#include "match/match_guard.hpp"
+#include "match/match_group.hpp"
 #include "match/roster.hpp"
 #include "net/connection_state.hpp"
 #include "net/lobby_state.hpp"
@@ -124,7 +124,7 @@ void applyLandedRosterLookups()
     }
     progress.seenLandings = landedLookups();
     // Under the match guard, so that no per-Player change made in place on the current list is lost in the copy.
-    std::lock_guard<std::mutex> lock(matchMutex());
+    const MatchAccess access;
     const RosterPointer current = currentRoster();
     BuiltRoster built = buildRoster(progress.entries, current.get());
     progress.settled = built.settled;

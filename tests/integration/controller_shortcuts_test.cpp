@@ -2,7 +2,7 @@
 // leaves in phases 1 and 3. Both act on release; what they send is read back by a fake game server.
 #include "app/actions.hpp"
 #include "app/frame_state.hpp"
-#include "match/match_phase.hpp"
+#include "match/match_group.hpp"
 #include "match/roster.hpp"
 #include "net/connection_state.hpp"
 #include "net/lobby_state.hpp"

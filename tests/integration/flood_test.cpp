@@ -1,6 +1,6 @@
 // Floods against the client's real socket and threads: a stranger's datagrams change nothing, and a
 // server flooding PlayerMove does not keep the packet thread from answering a Ping promptly.
-#include "match/match_guard.hpp"
+#include "match/match_group.hpp"
 #include "match/roster.hpp"
 #include "net/connection_state.hpp"
 #include "net/lobby_state.hpp"
@@ -184,7 +184,7 @@ TEST(Flood, PlayerMoveAtTenTimesTheRateForFivePlayersLeavesPingsAnsweredPromptly
     for (std::size_t i = 0; i < players.size(); ++i) {
         const FoundPlayer player = findPlayer(players[i]);
         ASSERT_TRUE(player) << players[i];
-        std::lock_guard<std::mutex> lock(matchMutex());
+        const MatchAccess access;
         EXPECT_EQ(player->lastSequence, last + i) << players[i];
     }
     EXPECT_GT(moves.load(), 3000) << "the flood ran at its rate for the whole exchange";

@@ -1,8 +1,6 @@
 // The three match messages as crafted datagrams through the client's real dispatcher: what each key, field and
 // event does to the match state, the players, the effect layer and the sounds.
-#include "match/match_guard.hpp"
-#include "match/match_phase.hpp"
-#include "match/match_state.hpp"
+#include "match/match_group.hpp"
 #include "match/particle_store.hpp"
 #include "match/roster.hpp"
 #include "match/sound.hpp"
@@ -21,7 +19,6 @@ namespace rz {
 namespace {
 
 using namespace rz::test;
-using Lock = std::lock_guard<std::mutex>;
 
 class MatchMessages : public ::testing::Test {
 protected:
@@ -54,15 +51,15 @@ Player playerNamed(const std::string& name)
 {
     const FoundPlayer found = findPlayer(name);
     EXPECT_TRUE(found) << name;
-    Lock lock(matchMutex());
+    const MatchAccess access;
     return found ? *found : Player();
 }
 
 template <typename Field>
 Field readState(Field MatchState::*field)
 {
-    Lock lock(matchMutex());
-    return matchState().*field;
+    const MatchAccess access;
+    return access.state().*field;
 }
 
 // ---- MatchUpdate
@@ -109,19 +106,19 @@ TEST_F(MatchMessages, EveryKeyOfTheMatchUpdate)
          }},
         {"2 match time in whole seconds", [](wire::Writer& w) { w.i32(2).u64(61999); },
          [] {
-             Lock lock(matchMutex());
-             EXPECT_EQ(matchState().matchTimer.durationMilliseconds(), 61000);
-             EXPECT_FALSE(matchState().matchTimer.expired());
+             const MatchAccess access;
+             EXPECT_EQ(access.state().matchTimer.durationMilliseconds(), 61000);
+             EXPECT_FALSE(access.state().matchTimer.expired());
          }},
         {"2 a time too long saturates", [](wire::Writer& w) { w.i32(2).u64(~0ull); },
          [] {
-             Lock lock(matchMutex());
-             EXPECT_EQ(matchState().matchTimer.durationMilliseconds(), 2147483000);
+             const MatchAccess access;
+             EXPECT_EQ(access.state().matchTimer.durationMilliseconds(), 2147483000);
          }},
         {"2 under a second starts expired", [](wire::Writer& w) { w.i32(2).u64(999); },
          [] {
-             Lock lock(matchMutex());
-             EXPECT_TRUE(matchState().matchTimer.expired());
+             const MatchAccess access;
+             EXPECT_TRUE(access.state().matchTimer.expired());
          }},
         {"4 teams by name, unknown names skipped",
          [](wire::Writer& w) { w.i32(4).u8(3).string("ann").i32(3).string("nobody").i32(1).string("bob").i32(0); },
@@ -179,13 +176,13 @@ TEST_F(MatchMessages, SameSizeGridKeepsItsStorageAndOverwritesEveryCell)
     deliver(std::move(matchUpdate().i32(0).u8(2).u8(2).u8(1).u8(1).u8(1).u8(1).u8(0)));
     const std::uint32_t* storage;
     {
-        Lock lock(matchMutex());
-        storage = matchState().grid.cells.data();
+        const MatchAccess access;
+        storage = access.state().grid.cells.data();
     }
     deliver(std::move(matchUpdate().i32(0).u8(2).u8(2).u8(0).u8(5).u8(0).u8(9).u8(0)));
-    Lock lock(matchMutex());
-    EXPECT_EQ(matchState().grid.cells.data(), storage);
-    EXPECT_EQ(matchState().grid.cells, (std::vector<std::uint32_t>{0, 5, 0, 9}));
+    const MatchAccess access;
+    EXPECT_EQ(access.state().grid.cells.data(), storage);
+    EXPECT_EQ(access.state().grid.cells, (std::vector<std::uint32_t>{0, 5, 0, 9}));
 }
 
 TEST_F(MatchMessages, EachGemSlotChangeSoundsOnce)
@@ -388,8 +385,8 @@ wire::Writer playerEvent(std::uint16_t id, std::uint16_t code, const std::string
 
 std::map<std::uint32_t, Item> items()
 {
-    Lock lock(matchMutex());
-    return matchState().items;
+    const MatchAccess access;
+    return access.state().items;
 }
 
 TEST_F(MatchMessages, ItemsAreCreatedCollectedAndMoved)
@@ -609,8 +606,8 @@ TEST_F(MatchMessages, ThePacketThreadAndTheFrameLoopNeverMeetHalfway)
     int frames = 0;
     while (!done || frames < 10) {
         {
-            Lock lock(matchMutex());
-            MatchState& state = matchState();
+            const MatchAccess access;
+            MatchState& state = access.state();
             EXPECT_EQ(state.grid.cells.size(), static_cast<std::size_t>(state.grid.width) * state.grid.height);
             for (std::uint32_t cell : state.grid.cells)
                 EXPECT_EQ(cell, state.grid.cells.front()); // one message's cells, never a mix

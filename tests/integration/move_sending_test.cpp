@@ -1,7 +1,7 @@
 // The control thread's PlayerMove stream through the real network threads: the fake game server walks the client
 // into a running match (join, roster, match update) and then takes away one condition at a time. The practice web
 // service knows the account "demo" (id 1), which the roster needs to keep the local player.
-#include "match/match_state.hpp"
+#include "match/match_group.hpp"
 #include "net/connection_state.hpp"
 #include "net/input_mode.hpp"
 #include "net/lobby_state.hpp"
@@ -176,12 +176,12 @@ TEST_F(MoveSending, APausedTimerLetsSendingGoAhead)
     enterRunningMatch(Classic, 0);
     EXPECT_TRUE(staysQuiet());
     {
-        std::lock_guard<std::mutex> lock(matchMutex());
-        matchState().matchTimer.setPaused(true);
+        const MatchAccess access;
+        access.state().matchTimer.setPaused(true);
     }
     EXPECT_TRUE(sendsMoves());
-    std::lock_guard<std::mutex> lock(matchMutex());
-    matchState().matchTimer.setPaused(false);
+    const MatchAccess access;
+    access.state().matchTimer.setPaused(false);
 }
 
 TEST_F(MoveSending, MessagesCarryTheStickAsTheFrameLoopCopiedIt)

@@ -1,7 +1,6 @@
 #include "tests/support/match_world.hpp"
 
-#include "match/match_guard.hpp"
-#include "match/match_phase.hpp"
+#include "match/match_group.hpp"
 #include "match/particle_store.hpp"
 #include "match/roster.hpp"
 #include "net/dispatch.hpp"
@@ -100,8 +99,8 @@ void MatchWorld::reset(const std::vector<TestPlayer>& players)
 {
     clearParticles();
     {
-        std::lock_guard<std::mutex> lock(matchMutex());
-        MatchState& state = matchState();
+        const MatchAccess access;
+        MatchState& state = access.state();
         state.phase = wire::MatchPhase::None;
         state.gameMode = 0;
         state.queueType = 0;

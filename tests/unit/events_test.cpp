@@ -3,7 +3,7 @@
 #include "app/events.hpp"
 #include "app/frame_state.hpp"
 #include "app/mouse_state.hpp"
-#include "match/match_phase.hpp"
+#include "match/match_group.hpp"
 #include "match/roster.hpp"
 #include "online/user.hpp"
 #include "net/connection_state.hpp"

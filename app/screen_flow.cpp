@@ -33,7 +33,9 @@ bool matchRunning()
 void updateInGameScreen()
 {
     frameState().caption = "In-game";
-    if (inGameReadyDue(frameState().autoReady, localPlayerName()))
+    const std::string localName = localPlayerName();
+    updateMatchScreen(localName);
+    if (inGameReadyDue(frameState().autoReady, localName))
         sendReady(true);
 }
 
@@ -42,8 +44,13 @@ void drawInGameScreen()
     sf::RenderTarget* target = widgetTarget();
     Settings& settings = Settings::instance();
     if (target)
-        drawMatchScreen(*target, settings.get("window.width").asFloat(), settings.get("window.height").asFloat(),
-                        localPlayerName());
+        drawMatchScreen(*target, settings.get("window.width").asFloat(), settings.get("window.height").asFloat());
+}
+
+void updateResults()
+{
+    frameState().caption = "Results";
+    updateResultsScreen(localPlayerName());
 }
 
 void drawResults()
@@ -51,8 +58,7 @@ void drawResults()
     sf::RenderTarget* target = widgetTarget();
     Settings& settings = Settings::instance();
     if (target)
-        drawResultsScreen(*target, settings.get("window.width").asFloat(), settings.get("window.height").asFloat(),
-                          localPlayerName());
+        drawResultsScreen(*target, settings.get("window.width").asFloat(), settings.get("window.height").asFloat());
 }
 
 Screen screenOfState()
@@ -85,7 +91,7 @@ Screen updateCurrentScreen()
     case Screen::Joining: frameState().caption = "Joining Lobby..."; break;
     case Screen::Lobby: updateLobbyScreen(); break;
     case Screen::InGame: updateInGameScreen(); break;
-    case Screen::Results: frameState().caption = "Results"; break;
+    case Screen::Results: updateResults(); break;
     case Screen::Statistics: updateStatsScreen(); break;
     }
     return screen;

@@ -23,6 +23,7 @@ void updateMainMenu();
 void drawMainMenu();
 void updateInGameScreen();
 void drawInGameScreen();
+void updateResults();
 void drawResults();
 void updateStatsScreen();
 void drawStatsScreen();

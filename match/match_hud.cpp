@@ -89,7 +89,11 @@ void drawClassicTimer(sf::RenderTarget& target, std::int32_t remainingMillisecon
     const float left = windowWidth - BandWidth;
     drawTimerBand(target, left);
     drawBandTexts(target, left, BandWidth, "TIME REMAINING", seconds);
-    if (tickDue(seconds))
+}
+
+void tickClassicTimer(std::int32_t remainingMilliseconds)
+{
+    if (tickDue(shownSeconds(remainingMilliseconds)))
         playSound(audioPath("sound/tick.wav"));
 }
 

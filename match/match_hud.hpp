@@ -19,8 +19,10 @@ void drawTimerBand(sf::RenderTarget& target, float left, float width = 420.0f);
 void drawBandTexts(sf::RenderTarget& target, float left, float width, const std::string& title,
                    std::int32_t seconds);
 
-// Classic: the band at the right edge with "TIME REMAINING"; ticks for 1 to 5 as the shown second changes.
+// Classic: the band at the right edge with "TIME REMAINING".
 void drawClassicTimer(sf::RenderTarget& target, std::int32_t remainingMilliseconds, float windowWidth);
+// Classic, in the frame's update: a tick for 1 to 5 as the shown second changes.
+void tickClassicTimer(std::int32_t remainingMilliseconds);
 // Treasury: ten gem squares right of the arena, dark while their slot is empty.
 void drawTreasuryColumn(sf::RenderTarget& target, const std::array<bool, wire::GemSlotCount>& gemSlots,
                         float windowWidth, float windowHeight);

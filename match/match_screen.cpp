@@ -19,10 +19,19 @@ namespace rz {
 
 namespace {
 
-ArenaSnapshot& frameSnapshot()
+// What the update step of a frame leaves for its draw step. Frame loop only.
+struct MatchFrame {
+    ArenaSnapshot snapshot; // reused: its lists keep their storage from frame to frame
+    std::int64_t now = 0;
+    std::int64_t markerAge = -1;
+    std::int32_t returnLeft = 0;
+    std::uint32_t winner = 0;
+};
+
+MatchFrame& matchFrame()
 {
-    static ArenaSnapshot snapshot; // reused: its lists keep their storage from frame to frame
-    return snapshot;
+    static MatchFrame frame;
+    return frame;
 }
 
 std::int64_t millisecondsNow()
@@ -48,43 +57,56 @@ void fillTopStrip(sf::RenderTarget& target, float width)
 
 } // namespace
 
-void drawMatchScreen(sf::RenderTarget& target, float width, float height, const std::string& localName)
+void updateMatchScreen(const std::string& localName)
 {
-    ArenaSnapshot& snapshot = frameSnapshot();
-    takeArenaSnapshot(snapshot, localName);
-    fillTopStrip(target, width);
+    MatchFrame& frame = matchFrame();
+    takeArenaSnapshot(frame.snapshot, localName);
+    frame.now = millisecondsNow();
+    frame.markerAge = localMarkerAge(localMarker(), [] { return startScreenShown(returnTimer().remaining()); }, frame.now);
+    if (frame.snapshot.gameMode == wire::GameModeClassic)
+        tickClassicTimer(frame.snapshot.remainingMilliseconds);
+    frame.returnLeft = returnTimer().remaining();
+    if (startScreenShown(frame.returnLeft))
+        advanceStartReel(frame.returnLeft);
+    else
+        resetStartReel();
+}
 
-    const std::int64_t now = millisecondsNow();
-    const std::int64_t markerAge =
-        localMarkerAge(localMarker(), [] { return startScreenShown(returnTimer().remaining()); }, now);
+void drawMatchScreen(sf::RenderTarget& target, float width, float height)
+{
+    const MatchFrame& frame = matchFrame();
+    const ArenaSnapshot& snapshot = frame.snapshot;
+    fillTopStrip(target, width);
     drawTeamPanels(target, snapshot, width, height);
-    drawArena(target, snapshot, width, height, ArenaClock{now, screenMilliseconds(), markerAge});
+    drawArena(target, snapshot, width, height, ArenaClock{frame.now, screenMilliseconds(), frame.markerAge});
     if (snapshot.gameMode == wire::GameModeClassic)
         drawClassicTimer(target, snapshot.remainingMilliseconds, width);
     else if (snapshot.gameMode == wire::GameModeTreasury)
         drawTreasuryColumn(target, snapshot.gemSlots, width, height);
 
-    const std::int32_t returnLeft = returnTimer().remaining();
-    if (startScreenShown(returnLeft)) {
+    if (startScreenShown(frame.returnLeft)) {
         const std::int32_t localTeam =
             snapshot.localPlayer >= 0 ? snapshot.players[static_cast<std::size_t>(snapshot.localPlayer)].team : -1;
-        drawStartScreen(target, returnLeft, localTeam, width, height);
-    } else {
-        resetStartReel();
+        drawStartScreen(target, localTeam, width, height);
     }
 }
 
-void drawResultsScreen(sf::RenderTarget& target, float width, float height, const std::string& localName)
+void updateResultsScreen(const std::string& localName)
 {
-    ArenaSnapshot& snapshot = frameSnapshot();
-    takeArenaSnapshot(snapshot, localName);
-    fillTopStrip(target, width);
-    std::uint32_t winner = 0;
+    MatchFrame& frame = matchFrame();
+    takeArenaSnapshot(frame.snapshot, localName);
     {
         const MatchAccess access;
-        winner = access.state().winner;
+        frame.winner = access.state().winner;
     }
-    drawResults(target, snapshot, winner, width, height);
+    tickResultsCountdown(frame.snapshot.remainingMilliseconds);
+}
+
+void drawResultsScreen(sf::RenderTarget& target, float width, float height)
+{
+    const MatchFrame& frame = matchFrame();
+    fillTopStrip(target, width);
+    drawResults(target, frame.snapshot, frame.winner, width, height);
 }
 
 bool inGameReadyDue(AutoReady& state, const std::string& localName)

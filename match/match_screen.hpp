@@ -13,9 +13,13 @@ class RenderTarget;
 
 namespace rz {
 
+// Each frame's update takes the arena's snapshot and sounds the timer's ticks and the start reel's clicks; the
+// draw that follows only draws that snapshot. `localName` finds the local player in the roster.
+void updateMatchScreen(const std::string& localName);
 // Panels, arena, timer or treasure column, and the start screen while the return timer has 4 s or more left.
-void drawMatchScreen(sf::RenderTarget& target, float width, float height, const std::string& localName);
-void drawResultsScreen(sf::RenderTarget& target, float width, float height, const std::string& localName);
+void drawMatchScreen(sf::RenderTarget& target, float width, float height);
+void updateResultsScreen(const std::string& localName);
+void drawResultsScreen(sf::RenderTarget& target, float width, float height);
 
 // Whether the in-game screen should send Ready(true) now (after a round reset, once the return timer ran out);
 // `state` remembers the last automatic Ready.

@@ -92,19 +92,23 @@ std::vector<const PlayerView*> winningPlayers(const ArenaSnapshot& snapshot, std
     return winners;
 }
 
+void tickResultsCountdown(std::int32_t remainingMilliseconds)
+{
+    const std::int32_t seconds = shownSeconds(remainingMilliseconds);
+    if (!tickDue(seconds))
+        return;
+    if (seconds < 5)
+        playSoundAt(audioPath("sound/tick.wav"), 30);
+    else
+        playSound(audioPath("sound/tick.wav"));
+}
+
 void drawResults(sf::RenderTarget& target, const ArenaSnapshot& snapshot, std::uint32_t winner, float windowWidth,
                  float windowHeight)
 {
     const float left = (windowWidth - HeadingWidth) / 2.0f;
     drawTimerBand(target, left, HeadingWidth);
-    const std::int32_t seconds = shownSeconds(snapshot.remainingMilliseconds);
-    drawBandTexts(target, left, HeadingWidth, "RESULTS SCREEN", seconds);
-    if (tickDue(seconds)) {
-        if (seconds < 5)
-            playSoundAt(audioPath("sound/tick.wav"), 30);
-        else
-            playSound(audioPath("sound/tick.wav"));
-    }
+    drawBandTexts(target, left, HeadingWidth, "RESULTS SCREEN", shownSeconds(snapshot.remainingMilliseconds));
 
     ResultTexts& texts = resultTexts();
     const float centre = windowWidth / 2.0f;

@@ -56,14 +56,18 @@ void resetStartReel()
     startReel() = StartReel{};
 }
 
-void drawStartScreen(sf::RenderTarget& target, std::int32_t returnRemainingMilliseconds, std::int32_t localTeam,
-                     float windowWidth, float windowHeight)
+void advanceStartReel(std::int32_t returnRemainingMilliseconds)
 {
     StartReel& reel = startReel();
     const float before = reel.travelled;
     reel.travelled += reelSpeed(returnRemainingMilliseconds);
     if (reelClicks(before, reel.travelled) > 0)
         playSoundAt(audioPath("sound/click.wav"), 30); // one voice: several marks in one frame sound once
+}
+
+void drawStartScreen(sf::RenderTarget& target, std::int32_t localTeam, float windowWidth, float windowHeight)
+{
+    const StartReel& reel = startReel();
 
     const ArenaFrame arena = arenaFrame(windowWidth, windowHeight);
     const float centreX = arena.x + arena.side / 2.0f;

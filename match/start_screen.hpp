@@ -24,9 +24,10 @@ std::int32_t reelClicks(float before, float after);
 
 bool startScreenShown(std::int32_t returnRemainingMilliseconds);
 
-// Advances the reel one frame (with its clicks) and draws it over the arena square.
-void drawStartScreen(sf::RenderTarget& target, std::int32_t returnRemainingMilliseconds, std::int32_t localTeam,
-                     float windowWidth, float windowHeight);
+// Advances the reel one frame, with its clicks (the frame's update step).
+void advanceStartReel(std::int32_t returnRemainingMilliseconds);
+// Draws the reel where it stands over the arena square.
+void drawStartScreen(sf::RenderTarget& target, std::int32_t localTeam, float windowWidth, float windowHeight);
 // Puts the reel back at the start, for the next time the screen appears.
 void resetStartReel();
 

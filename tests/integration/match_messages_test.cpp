@@ -42,6 +42,14 @@ protected:
 
 MatchWorld* MatchMessages::world = nullptr;
 
+// A key the protocol does not use: it carries no body.
+constexpr std::int32_t UnusedKey = 5;
+
+std::uint32_t phase(wire::MatchPhase value)
+{
+    return static_cast<std::uint32_t>(value);
+}
+
 wire::Writer matchUpdate(const std::string& lobbyId = TestLobbyId)
 {
     return serverMessage(wire::MatchUpdate, lobbyId);
@@ -72,18 +80,18 @@ TEST_F(MatchMessages, EveryKeyOfTheMatchUpdate)
         std::function<void()> check;
     };
     const Case cases[] = {
-        {"1 lobby flag", [](wire::Writer& w) { w.i32(1).boolean(true); },
+        {"1 lobby flag", [](wire::Writer& w) { w.i32(wire::KeyCountdownFlag).boolean(true); },
          [] { EXPECT_TRUE(readState(&MatchState::lobbyFlag)); }},
-        {"6 winner", [](wire::Writer& w) { w.i32(6).u32(2); }, [] { EXPECT_EQ(readState(&MatchState::winner), 2u); }},
-        {"7 game mode", [](wire::Writer& w) { w.i32(7).u32(513); },
-         [] { EXPECT_EQ(readState(&MatchState::gameMode), 513u); }},
-        {"9 queue type", [](wire::Writer& w) { w.i32(9).u32(769); },
-         [] { EXPECT_EQ(readState(&MatchState::queueType), 769u); }},
-        {"10 powerups without duplicates", [](wire::Writer& w) { w.i32(10).u16(3).u32(3).u32(5).u32(3); },
+        {"6 winner", [](wire::Writer& w) { w.i32(wire::KeyWinner).u32(wire::WinnerGearlets); }, [] { EXPECT_EQ(readState(&MatchState::winner), wire::WinnerGearlets); }},
+        {"7 game mode", [](wire::Writer& w) { w.i32(wire::KeyGameMode).u32(wire::GameModeTreasury); },
+         [] { EXPECT_EQ(readState(&MatchState::gameMode), wire::GameModeTreasury); }},
+        {"9 queue type", [](wire::Writer& w) { w.i32(wire::KeyQueueType).u32(wire::QueueRanked); },
+         [] { EXPECT_EQ(readState(&MatchState::queueType), wire::QueueRanked); }},
+        {"10 powerups without duplicates", [](wire::Writer& w) { w.i32(wire::KeyPowerups).u16(3).u32(3).u32(5).u32(3); },
          [] { EXPECT_EQ(readState(&MatchState::availablePowerups), (std::vector<std::uint32_t>{3, 5})); }},
         {"0 grid and spawn points",
          [](wire::Writer& w) {
-             w.i32(0).u8(3).u8(2);
+             w.i32(wire::KeyGrid).u8(3).u8(2);
              for (std::uint8_t cell = 1; cell <= 6; ++cell)
                  w.u8(cell);
              w.u8(2).i16(-30).i16(40).i16(7).i16(-8);
@@ -98,36 +106,37 @@ TEST_F(MatchMessages, EveryKeyOfTheMatchUpdate)
                        (std::vector<sf::Vector2f>{{-30.0f, 40.0f}, {7.0f, -8.0f}}));
          }},
         {"0 grid of width 0 is empty",
-         [](wire::Writer& w) { w.i32(0).u8(0).u8(9).u8(0); },
+         [](wire::Writer& w) { w.i32(wire::KeyGrid).u8(0).u8(9).u8(0); },
          [] {
              const ArenaGrid grid = readState(&MatchState::grid);
              EXPECT_TRUE(grid.empty());
              EXPECT_EQ(grid.cell(3, 4), 0u);
          }},
-        {"2 match time in whole seconds", [](wire::Writer& w) { w.i32(2).u64(61999); },
+        {"2 match time in whole seconds", [](wire::Writer& w) { w.i32(wire::KeyTimer).u64(61999); },
          [] {
              const MatchAccess access;
              EXPECT_EQ(access.state().matchTimer.durationMilliseconds(), 61000);
              EXPECT_FALSE(access.state().matchTimer.expired());
          }},
-        {"2 a time too long saturates", [](wire::Writer& w) { w.i32(2).u64(~0ull); },
+        {"2 a time too long saturates", [](wire::Writer& w) { w.i32(wire::KeyTimer).u64(~0ull); },
          [] {
              const MatchAccess access;
              EXPECT_EQ(access.state().matchTimer.durationMilliseconds(), 2147483000);
          }},
-        {"2 under a second starts expired", [](wire::Writer& w) { w.i32(2).u64(999); },
+        {"2 under a second starts expired", [](wire::Writer& w) { w.i32(wire::KeyTimer).u64(999); },
          [] {
              const MatchAccess access;
              EXPECT_TRUE(access.state().matchTimer.expired());
          }},
         {"4 teams by name, unknown names skipped",
-         [](wire::Writer& w) { w.i32(4).u8(3).string("ann").i32(3).string("nobody").i32(1).string("bob").i32(0); },
+         [](wire::Writer& w) { w.i32(wire::KeyTeams).u8(3).string("ann").i32(wire::TeamRed).string("nobody").i32(wire::TeamYellow);
+             w.string("bob").i32(wire::TeamFireball); },
          [] {
              EXPECT_EQ(playerNamed("ann").team, 3);
              EXPECT_EQ(playerNamed("bob").team, 0);
          }},
         {"256 team bases, teams past 4 ignored",
-         [](wire::Writer& w) { w.i32(256).u8(2).u8(2).i16(10).i16(-20).u8(5).i16(99).i16(99); },
+         [](wire::Writer& w) { w.i32(wire::KeyTeamBases).u8(2).u8(2).i16(10).i16(-20).u8(5).i16(99).i16(99); },
          [] {
              const auto bases = readState(&MatchState::teamBases);
              EXPECT_EQ(bases[2], sf::Vector2f(10.0f, -20.0f));
@@ -135,16 +144,16 @@ TEST_F(MatchMessages, EveryKeyOfTheMatchUpdate)
                  EXPECT_EQ(bases[team], sf::Vector2f(0.0f, 0.0f));
          }},
         {"257 flame points, indices at or past n ignored",
-         [](wire::Writer& w) { w.i32(257).u8(2).u8(1).i16(5).i16(6).u8(2).i16(7).i16(8); },
+         [](wire::Writer& w) { w.i32(wire::KeyFlamePoints).u8(2).u8(1).i16(5).i16(6).u8(2).i16(7).i16(8); },
          [] {
              EXPECT_EQ(readState(&MatchState::flamePoints), (std::vector<sf::Vector2f>{{0.0f, 0.0f}, {5.0f, 6.0f}}));
          }},
-        {"unknown keys carry no body", [](wire::Writer& w) { w.i32(5).i32(12345).i32(7).u32(512); },
-         [] { EXPECT_EQ(readState(&MatchState::gameMode), 512u); }},
+        {"unknown keys carry no body", [](wire::Writer& w) { w.i32(UnusedKey).i32(12345).i32(wire::KeyGameMode).u32(wire::GameModeClassic); },
+         [] { EXPECT_EQ(readState(&MatchState::gameMode), wire::GameModeClassic); }},
         {"a truncated entry is not applied and ends the stream",
-         [](wire::Writer& w) { w.i32(7).u32(513).i32(9).u16(0x0301); },
+         [](wire::Writer& w) { w.i32(wire::KeyGameMode).u32(wire::GameModeTreasury).i32(wire::KeyQueueType).u16(0x0301); },
          [] {
-             EXPECT_EQ(readState(&MatchState::gameMode), 513u);
+             EXPECT_EQ(readState(&MatchState::gameMode), wire::GameModeTreasury);
              EXPECT_EQ(readState(&MatchState::queueType), 0u);
          }},
     };
@@ -162,24 +171,24 @@ TEST_F(MatchMessages, UpdatesForAnotherLobbyOrNoneAreDropped)
 {
     const std::string ids[] = {"lobby-8", ""};
     for (const std::string& id : ids) {
-        deliver(std::move(matchUpdate(id).i32(7).u32(513)));
+        deliver(std::move(matchUpdate(id).i32(wire::KeyGameMode).u32(wire::GameModeTreasury)));
         EXPECT_EQ(readState(&MatchState::gameMode), 0u) << "'" << id << "'";
     }
     // Match updates follow the current lobby even while contact is lost (the active id empty).
     lobbyState().activeLobbyId.clear();
-    deliver(std::move(matchUpdate().i32(7).u32(513)));
-    EXPECT_EQ(readState(&MatchState::gameMode), 513u);
+    deliver(std::move(matchUpdate().i32(wire::KeyGameMode).u32(wire::GameModeTreasury)));
+    EXPECT_EQ(readState(&MatchState::gameMode), wire::GameModeTreasury);
 }
 
 TEST_F(MatchMessages, SameSizeGridKeepsItsStorageAndOverwritesEveryCell)
 {
-    deliver(std::move(matchUpdate().i32(0).u8(2).u8(2).u8(1).u8(1).u8(1).u8(1).u8(0)));
+    deliver(std::move(matchUpdate().i32(wire::KeyGrid).u8(2).u8(2).u8(1).u8(1).u8(1).u8(1).u8(0)));
     const std::uint32_t* storage;
     {
         const MatchAccess access;
         storage = access.state().grid.cells.data();
     }
-    deliver(std::move(matchUpdate().i32(0).u8(2).u8(2).u8(0).u8(5).u8(0).u8(9).u8(0)));
+    deliver(std::move(matchUpdate().i32(wire::KeyGrid).u8(2).u8(2).u8(0).u8(5).u8(0).u8(9).u8(0)));
     const MatchAccess access;
     EXPECT_EQ(access.state().grid.cells.data(), storage);
     EXPECT_EQ(access.state().grid.cells, (std::vector<std::uint32_t>{0, 5, 0, 9}));
@@ -190,7 +199,7 @@ TEST_F(MatchMessages, EachGemSlotChangeSoundsOnce)
     const std::string gem = world->audio("sound/gemget.wav");
     auto slots = [](std::initializer_list<int> filled) {
         wire::Writer message = matchUpdate();
-        message.i32(8);
+        message.i32(wire::KeyGemSlots);
         for (int slot = 0; slot < 10; ++slot)
             message.boolean(std::find(filled.begin(), filled.end(), slot) != filled.end());
         return message;
@@ -222,7 +231,7 @@ TEST_F(MatchMessages, EnteringTheLobbyClearsEffectsAndLightsOneFlame)
     Particle leftover;
     leftover.immortal = true;
     addParticle(leftover);
-    deliver(std::move(matchUpdate().i32(3).u32(1)));
+    deliver(std::move(matchUpdate().i32(wire::KeyPhase).u32(phase(wire::MatchPhase::Lobby))));
     std::vector<Particle> layer = effectParticles();
     ASSERT_EQ(layer.size(), 1u);
     const Particle& flame = layer[0];
@@ -241,7 +250,7 @@ TEST_F(MatchMessages, EnteringTheLobbyClearsEffectsAndLightsOneFlame)
 
     // The same phase again is no change: nothing is cleared or added.
     addParticle(leftover);
-    deliver(std::move(matchUpdate().i32(3).u32(1).i32(1).boolean(true)));
+    deliver(std::move(matchUpdate().i32(wire::KeyPhase).u32(phase(wire::MatchPhase::Lobby)).i32(wire::KeyCountdownFlag).boolean(true)));
     EXPECT_EQ(effectParticles().size(), 2u);
 }
 
@@ -256,7 +265,7 @@ TEST_F(MatchMessages, APhaseChangeWhileTheStoreIsBusyStillLeavesTheNewFlame)
     std::atomic<bool> started{false};
     std::thread packetThread([&] {
         started = true;
-        deliver(std::move(matchUpdate().i32(3).u32(1)));
+        deliver(std::move(matchUpdate().i32(wire::KeyPhase).u32(phase(wire::MatchPhase::Lobby))));
     });
     while (!started)
         std::this_thread::yield();
@@ -273,7 +282,7 @@ TEST_F(MatchMessages, APhaseChangeWhileTheStoreIsBusyStillLeavesTheNewFlame)
 
 TEST_F(MatchMessages, MatchAndResultsPhasesPlayTheirMusic)
 {
-    deliver(std::move(matchUpdate().i32(3).u32(2)));
+    deliver(std::move(matchUpdate().i32(wire::KeyPhase).u32(phase(wire::MatchPhase::Running))));
     EXPECT_EQ(matchPhase().load(), wire::MatchPhase::Running); // the screens and the control thread follow the published phase
     MusicStatus music = musicStatus();
     const std::string tracks[] = {"black_diamond", "gears_of_progress", "one_minute", "swordfight_iii",
@@ -286,17 +295,17 @@ TEST_F(MatchMessages, MatchAndResultsPhasesPlayTheirMusic)
     EXPECT_FLOAT_EQ(music.volume, 12.0f);
     EXPECT_TRUE(effectParticles().empty()); // the lobby flame went with the clear
 
-    deliver(std::move(matchUpdate().i32(3).u32(2).i32(7).u32(512))); // unchanged phase: the music goes on
+    deliver(std::move(matchUpdate().i32(wire::KeyPhase).u32(phase(wire::MatchPhase::Running)).i32(wire::KeyGameMode).u32(wire::GameModeClassic))); // unchanged phase: the music goes on
     EXPECT_EQ(musicStatus().path, music.path);
     EXPECT_TRUE(musicStatus().playing);
 
-    deliver(std::move(matchUpdate().i32(3).u32(3)));
+    deliver(std::move(matchUpdate().i32(wire::KeyPhase).u32(phase(wire::MatchPhase::Results))));
     music = musicStatus();
     EXPECT_EQ(music.path, world->audio("music/this_is_life.ogg"));
     EXPECT_TRUE(music.playing);
     EXPECT_FLOAT_EQ(music.volume, 32.0f);
 
-    deliver(std::move(matchUpdate().i32(3).u32(1))); // back to the lobby: silence
+    deliver(std::move(matchUpdate().i32(wire::KeyPhase).u32(phase(wire::MatchPhase::Lobby)))); // back to the lobby: silence
     EXPECT_FALSE(musicStatus().playing);
 }
 
@@ -316,7 +325,7 @@ wire::Writer playerMove(const std::string& name, std::uint64_t sequence, std::in
 
 TEST_F(MatchMessages, PlayerMoveWritesThePlayerInHundredthsAndMergesEffects)
 {
-    deliver(playerMove("ann", 10, 12345, -250, {{1, 5}, {3, 0}}));
+    deliver(playerMove("ann", 10, 12345, -250, {{wire::EffectInvulnerable, 5}, {wire::EffectCloak, 0}}));
     Player ann = playerNamed("ann");
     EXPECT_EQ(ann.lastSequence, 10u);
     EXPECT_FLOAT_EQ(ann.position.x, 123.45f);
@@ -325,12 +334,12 @@ TEST_F(MatchMessages, PlayerMoveWritesThePlayerInHundredthsAndMergesEffects)
     EXPECT_EQ(ann.lives, 3);
     EXPECT_TRUE(ann.docked);
     EXPECT_EQ(ann.dockProgress, 40);
-    EXPECT_EQ(ann.effects, (std::map<std::uint32_t, std::int32_t>{{1, 5}, {3, 0}}));
+    EXPECT_EQ(ann.effects, (std::map<std::uint32_t, std::int32_t>{{wire::EffectInvulnerable, 5}, {wire::EffectCloak, 0}}));
 
-    deliver(playerMove("ann", 10, 0, 0, {{7, 1}})); // an equal sequence applies; keys not sent stay
+    deliver(playerMove("ann", 10, 0, 0, {{wire::EffectShield, 1}})); // an equal sequence applies; keys not sent stay
     ann = playerNamed("ann");
     EXPECT_EQ(ann.position, sf::Vector2f(0.0f, 0.0f));
-    EXPECT_EQ(ann.effects, (std::map<std::uint32_t, std::int32_t>{{1, 5}, {3, 0}, {7, 1}}));
+    EXPECT_EQ(ann.effects, (std::map<std::uint32_t, std::int32_t>{{wire::EffectInvulnerable, 5}, {wire::EffectCloak, 0}, {wire::EffectShield, 1}}));
 }
 
 TEST_F(MatchMessages, StaleUnknownOrForeignMovesChangeNothing)
@@ -370,16 +379,16 @@ wire::Writer matchEvent(std::uint32_t kind, const std::string& lobbyId = TestLob
 
 wire::Writer itemCreated(std::uint16_t id, std::uint16_t type, std::int16_t x, std::int16_t y)
 {
-    wire::Writer message = matchEvent(3);
-    message.u32(0).u16(id).u16(type).i16(x).i16(y);
+    wire::Writer message = matchEvent(wire::EventItem);
+    message.u32(wire::ItemCreated).u16(id).u16(type).i16(x).i16(y);
     return message;
 }
 
 wire::Writer playerEvent(std::uint16_t id, std::uint16_t code, const std::string& name, std::int16_t ax,
                          std::int16_t ay, std::int16_t bx, std::int16_t by)
 {
-    wire::Writer message = matchEvent(3);
-    message.u32(2).u16(id).u16(code).string(name).i16(ax).i16(ay).i16(bx).i16(by);
+    wire::Writer message = matchEvent(wire::EventItem);
+    message.u32(wire::ItemPlayerEvent).u16(id).u16(code).string(name).i16(ax).i16(ay).i16(bx).i16(by);
     return message;
 }
 
@@ -407,17 +416,17 @@ TEST_F(MatchMessages, ItemsAreCreatedCollectedAndMoved)
     EXPECT_EQ(effectParticles().size(), 30u); // a sparkle of ten each
 
     deliver(itemCreated(5, 8, 9, 9)); // the same id replaces
-    deliver(std::move(matchEvent(3).u32(1).u16(4)));            // collected
-    deliver(std::move(matchEvent(3).u32(1).u16(99)));           // unknown id: nothing
-    deliver(std::move(matchEvent(3).u32(3).u16(6).i16(-150).i16(275))); // moved, hundredths
-    deliver(std::move(matchEvent(3).u32(9).u16(6).i16(0).i16(0)));      // unknown event kind: nothing
+    deliver(std::move(matchEvent(wire::EventItem).u32(wire::ItemCollected).u16(4))); // collected
+    deliver(std::move(matchEvent(wire::EventItem).u32(wire::ItemCollected).u16(99))); // unknown id: nothing
+    deliver(std::move(matchEvent(wire::EventItem).u32(wire::ItemMoved).u16(6).i16(-150).i16(275))); // hundredths
+    deliver(std::move(matchEvent(wire::EventItem).u32(9).u16(6).i16(0).i16(0))); // unknown item event: nothing
     held = items();
     ASSERT_EQ(held.size(), 3u);
     EXPECT_EQ(held[5].type, 8);
     EXPECT_TRUE(held[4].collected);
     EXPECT_EQ(held[6].position, sf::Vector2f(-1.5f, 2.75f));
 
-    deliver(std::move(matchEvent(1))); // round reset
+    deliver(std::move(matchEvent(wire::EventRoundReset)));
     EXPECT_TRUE(items().empty());
     EXPECT_FALSE(returnTimer().expired());
     EXPECT_EQ(returnTimer().durationMilliseconds(), 9000);
@@ -433,10 +442,14 @@ TEST_F(MatchMessages, PlayerEventCodesPlayTheirSounds)
         std::uint32_t plays;
     };
     const Case cases[] = {
-        {1, "ann", "sound/invuln.wav", 64, 1},   {2, "ann", "sound/boost.ogg", 24, 1},
-        {3, "ann", "sound/get.wav", 24, 1},      {4, "fire", "sound/flame.wav", 64, 1},
-        {4, "ann", "sound/flame.wav", 64, 0},    {4, "nobody", "sound/flame.wav", 64, 0},
-        {5, "nobody", "sound/teleport.wav", 24, 1}, {6, "ann", "sound/steam.wav", 48, 1},
+        {wire::CodeInvulnerable, "ann", "sound/invuln.wav", 64, 1},
+        {wire::CodeBoost, "ann", "sound/boost.ogg", 24, 1},
+        {wire::CodeGet, "ann", "sound/get.wav", 24, 1},
+        {wire::CodeFlame, "fire", "sound/flame.wav", 64, 1},
+        {wire::CodeFlame, "ann", "sound/flame.wav", 64, 0},
+        {wire::CodeFlame, "nobody", "sound/flame.wav", 64, 0},
+        {wire::CodeTeleport, "nobody", "sound/teleport.wav", 24, 1},
+        {wire::CodeSteam, "ann", "sound/steam.wav", 48, 1},
     };
     for (const Case& c : cases) {
         const std::string path = world->audio(c.sound);
@@ -448,7 +461,7 @@ TEST_F(MatchMessages, PlayerEventCodesPlayTheirSounds)
 
 TEST_F(MatchMessages, SteamAndGemBurstsEmitTheirParticles)
 {
-    deliver(playerEvent(1, 6, "ann", 250, -100, 0, 0));
+    deliver(playerEvent(1, wire::CodeSteam, "ann", 250, -100, 0, 0));
     std::vector<Particle> layer = effectParticles();
     ASSERT_EQ(layer.size(), 10u);
     for (const Particle& puff : layer) {
@@ -483,7 +496,7 @@ TEST_F(MatchMessages, SteamAndGemBurstsEmitTheirParticles)
 TEST_F(MatchMessages, TeleportTrailsFollowThePathAndWrapAtTheEdge)
 {
     wire::Writer grid = matchUpdate(); // 4 x 4 cells: the arena spans -40 to 40 both ways
-    grid.i32(0).u8(4).u8(4);
+    grid.i32(wire::KeyGrid).u8(4).u8(4);
     for (int cell = 0; cell < 16; ++cell)
         grid.u8(0);
     grid.u8(0);
@@ -505,12 +518,12 @@ TEST_F(MatchMessages, TeleportTrailsFollowThePathAndWrapAtTheEdge)
     };
     for (const Case& c : cases) {
         clearParticles();
-        deliver(playerEvent(9, 5, c.player, c.ax, c.ay, c.bx, c.by));
+        deliver(playerEvent(9, wire::CodeTeleport, c.player, c.ax, c.ay, c.bx, c.by));
         EXPECT_EQ(effectParticles().size(), c.particles) << c.what;
     }
 
     clearParticles();
-    deliver(playerEvent(9, 5, "ann", -3500, 0, -4100, 0));
+    deliver(playerEvent(9, wire::CodeTeleport, "ann", -3500, 0, -4100, 0));
     const std::vector<Particle> layer = effectParticles();
     ASSERT_EQ(layer.size(), 20u);
     EXPECT_EQ(layer[0].position, sf::Vector2f(-35.0f, 0.0f));
@@ -519,7 +532,7 @@ TEST_F(MatchMessages, TeleportTrailsFollowThePathAndWrapAtTheEdge)
     EXPECT_EQ(layer[0].color.b, 0);
 
     clearParticles();
-    deliver(playerEvent(10, 5, "ann", 0, 0, 1200, 0)); // no item 10: the sound only
+    deliver(playerEvent(10, wire::CodeTeleport, "ann", 0, 0, 1200, 0)); // no item 10: the sound only
     EXPECT_TRUE(effectParticles().empty());
 }
 
@@ -532,19 +545,21 @@ TEST_F(MatchMessages, HitsAndSparksMarkGearletsOnly)
         std::size_t particles;
     };
     const Case cases[] = {
-        {2, "ann", 1}, {2, "bob", 1}, {2, "fire", 0}, {2, "newcomer", 0}, {2, "odd", 0}, {2, "nobody", 0},
-        {4, "ann", 5}, {4, "fire", 0}, {4, "newcomer", 0}, {4, "odd", 0}, {5, "ann", 0},
+        {wire::EventHit, "ann", 1},       {wire::EventHit, "bob", 1},      {wire::EventHit, "fire", 0},
+        {wire::EventHit, "newcomer", 0},  {wire::EventHit, "odd", 0},      {wire::EventHit, "nobody", 0},
+        {wire::EventSparks, "ann", 5},    {wire::EventSparks, "fire", 0},  {wire::EventSparks, "newcomer", 0},
+        {wire::EventSparks, "odd", 0},    {5, "ann", 0}, // 5: no such kind
     };
     for (const Case& c : cases) {
         clearParticles();
         const std::uint32_t before = soundStartCount(shatter);
         deliver(std::move(matchEvent(c.kind).string(c.player).i16(12).i16(-7)));
         EXPECT_EQ(effectParticles().size(), c.particles) << "kind " << c.kind << " on " << c.player;
-        EXPECT_EQ(soundStartCount(shatter) - before, c.kind == 2 ? 1u : 0u) << c.player;
+        EXPECT_EQ(soundStartCount(shatter) - before, c.kind == wire::EventHit ? 1u : 0u) << c.player;
     }
 
     clearParticles();
-    deliver(std::move(matchEvent(2).string("bob").i16(12).i16(-7)));
+    deliver(std::move(matchEvent(wire::EventHit).string("bob").i16(12).i16(-7)));
     std::vector<Particle> layer = effectParticles();
     ASSERT_EQ(layer.size(), 1u);
     EXPECT_TRUE(shows(layer[0], "particle/hit_blue"));
@@ -557,7 +572,7 @@ TEST_F(MatchMessages, HitsAndSparksMarkGearletsOnly)
     EXPECT_FALSE(layer[0].noGrowth);
 
     clearParticles();
-    deliver(std::move(matchEvent(4).string("bob").i16(1).i16(2))); // Blue: 0, 80, 255
+    deliver(std::move(matchEvent(wire::EventSparks).string("bob").i16(1).i16(2))); // Blue: 0, 80, 255
     layer = effectParticles();
     ASSERT_EQ(layer.size(), 5u);
     for (const Particle& spark : layer) {
@@ -572,7 +587,7 @@ TEST_F(MatchMessages, HitsAndSparksMarkGearletsOnly)
     }
 
     clearParticles();
-    deliver(std::move(matchEvent(2, "lobby-8").string("bob").i16(1).i16(2))); // another lobby
+    deliver(std::move(matchEvent(wire::EventHit, "lobby-8").string("bob").i16(1).i16(2))); // another lobby
     EXPECT_TRUE(effectParticles().empty());
 }
 
@@ -591,14 +606,14 @@ TEST_F(MatchMessages, ThePacketThreadAndTheFrameLoopNeverMeetHalfway)
         for (std::uint16_t round = 1; round <= 300; ++round) {
             const std::uint8_t side = static_cast<std::uint8_t>(1 + round % 7);
             wire::Writer grid = matchUpdate();
-            grid.i32(0).u8(side).u8(side);
+            grid.i32(wire::KeyGrid).u8(side).u8(side);
             for (int cell = 0; cell < side * side; ++cell)
                 grid.u8(static_cast<std::uint8_t>(round));
-            grid.u8(0).i32(10).u16(2).u32(round).u32(round + 1);
+            grid.u8(0).i32(wire::KeyPowerups).u16(2).u32(round).u32(round + 1);
             deliver(grid);
             deliver(playerMove("ann", round, round, -round, {{round, 1}}));
             deliver(itemCreated(round % 20, 61441 + round % 10, 1, 1));
-            deliver(std::move(matchEvent(3).u32(1).u16(round % 20)));
+            deliver(std::move(matchEvent(wire::EventItem).u32(wire::ItemCollected).u16(round % 20)));
             deliver(playerEvent(round % 20, 61441, "ann", 0, 0, 0, 0));
         }
         done = true;

@@ -26,6 +26,20 @@ protected:
     }
     void clickAt(ClickPoint point) { clickAt(point.x, point.y); }
 
+    // Waits until a frame shows the pointer at (x, y): every event before the move has been handled.
+    void pointAt(int x, int y)
+    {
+        ASSERT_TRUE(pointerShownAt(display, x, y, screenshotPath("pointer.png"), std::chrono::seconds(40)))
+            << "the pointer never reached " << x << ", " << y;
+    }
+    // A click, then a frame with the pointer moved on: when this returns the client has handled the click.
+    void clickAndSee(int x, int y)
+    {
+        clickAt(x, y);
+        pointAt(x + 40, y + 20);
+    }
+    void clickAndSee(ClickPoint point) { clickAndSee(point.x, point.y); }
+
     XvfbDisplay display{1920, 1080};
     ClientRunDirectory run;
 };

@@ -13,14 +13,19 @@ std::string screenshotPath(const std::string& name)
     return directory + "/" + name;
 }
 
-int countNear(const sf::Image& image, sf::IntRect area, sf::Color colour, int tolerance)
+int countWhere(const sf::Image& image, sf::IntRect area, const std::function<bool(sf::Color)>& test)
 {
     int count = 0;
     for (int y = area.top; y < area.top + area.height; ++y)
         for (int x = area.left; x < area.left + area.width; ++x)
-            if (closeColour(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), colour, tolerance))
+            if (test(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))))
                 ++count;
     return count;
+}
+
+int countNear(const sf::Image& image, sf::IntRect area, sf::Color colour, int tolerance)
+{
+    return countWhere(image, area, [&](sf::Color pixel) { return closeColour(pixel, colour, tolerance); });
 }
 
 std::optional<sf::Image> screenUntil(const XvfbDisplay& display, const std::string& path,

@@ -15,6 +15,8 @@ namespace rz::test {
 // build/screenshots/<name>, the directory made on first use.
 std::string screenshotPath(const std::string& name);
 
+// Pixels of an area whose colour passes the test.
+int countWhere(const sf::Image& image, sf::IntRect area, const std::function<bool(sf::Color)>& test);
 // Pixels of an area whose colour is within tolerance of colour in each channel.
 int countNear(const sf::Image& image, sf::IntRect area, sf::Color colour, int tolerance);
 inline int brightness(sf::Color colour) { return colour.r + colour.g + colour.b; }

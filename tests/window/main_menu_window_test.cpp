@@ -1,7 +1,6 @@
 // The real client, logged in as "demo" against the practice web service, on its own X server at 1920 x 1080,
 // driven with the mouse and keys as a user would, against a fake game server that records what it sends.
-#include "tests/support/click_points.hpp"
-#include "tests/support/client_launcher.hpp"
+#include "tests/support/client_screen_fixture.hpp"
 #include "tests/support/fake_game_server.hpp"
 #include "tests/support/practice_server.hpp"
 #include "tests/support/screen_checks.hpp"
@@ -17,70 +16,26 @@ namespace {
 // Centres of the first two lobby rows at 1920 x 1080.
 constexpr int RowX = 1000, FirstRowY = 112, SecondRowY = 160;
 
-int pixelsWhere(const sf::Image& shot, sf::IntRect area, const std::function<bool(sf::Color)>& test)
-{
-    int count = 0;
-    for (int y = area.top; y < area.top + area.height; ++y)
-        for (int x = area.left; x < area.left + area.width; ++x)
-            if (test(shot.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))))
-                ++count;
-    return count;
-}
-
 bool greenBand(sf::Color c) { return c.g > 140 && c.r < 60 && c.b < 110; }
 bool redBand(sf::Color c) { return c.r > 110 && c.g < 50 && c.b < 50; }
 bool closedRed(sf::Color c) { return c.r > 150 && c.g < 40 && c.b < 40; }
 bool white(sf::Color c) { return c.r > 230 && c.g > 230 && c.b > 230; }
 
-class MainMenuWindow : public ::testing::Test {
+class MainMenuWindow : public ClientScreenFixture {
 protected:
     // Each test takes its own game-server address and web-service port.
     void start(int slot)
     {
-        display = std::make_unique<XvfbDisplay>(1920, 1080);
-        ASSERT_TRUE(display->ready()) << "Xvfb did not start";
+        ASSERT_TRUE(display.ready()) << "Xvfb did not start";
         web = std::make_unique<PracticeServer>(18360 + slot,
                                                std::vector<std::string>{"--udp-host", "127.0.6." + std::to_string(90 + slot)});
         server = std::make_unique<FakeGameServer>("127.0.6." + std::to_string(40 + slot));
         server->answerPings(true);
-        client = launchClient(*display, {run.path(), {"-token", "demo"},
+        client = launchClient(display, {run.path(), {"-token", "demo"},
                                          {{"RZ_SERVER_HOST", server->address()}, {"RZ_WEB_URL", web->webUrl()}}});
         ASSERT_TRUE(client->started());
         ASSERT_TRUE(server->waitForCount(wire::Identify, 1, 60s)) << client->standardOutput() << client->standardError();
         ASSERT_TRUE(client->waitForOutput("Logged in as Orvane user demo (Demo Pilot)\n", 5s));
-    }
-
-    // Screenshots until `holds` is true of one, or the deadline; the last one is kept under `name`.
-    std::optional<sf::Image> screenUntil(const std::string& name, const std::function<bool(const sf::Image&)>& holds,
-                                         Clock::duration timeout = 20s)
-    {
-        const Clock::time_point deadline = Clock::now() + timeout;
-        std::optional<sf::Image> shot;
-        do {
-            shot = display->screenshot(screenshotPath(name));
-            if (shot && holds(*shot))
-                return shot;
-        } while (Clock::now() < deadline);
-        ADD_FAILURE() << "the screen never showed what " << name << " waits for";
-        return std::nullopt;
-    }
-
-    // Waits until a frame shows the client's own pointer at (x, y): every event before the move has been handled.
-    void pointerSeenAt(int x, int y)
-    {
-        display->moveMouse(x, y);
-        screenUntil("pointer.png", [&](const sf::Image& shot) {
-            const sf::Color inside = shot.getPixel(static_cast<unsigned>(x + 14), static_cast<unsigned>(y + 14));
-            return inside.r < 30 && inside.g > 90 && inside.b > 90;
-        });
-    }
-
-    // The pointer rests on (x, y) for a frame, clicks, and moves on; when this returns the client has seen the click.
-    void clickAt(int x, int y)
-    {
-        pointerSeenAt(x, y);
-        display->click(1);
-        pointerSeenAt(x + 40, y + 20);
     }
 
     void sendLobbies()
@@ -91,8 +46,6 @@ protected:
                                            .string("Full House").u16(5).boolean(false)));
     }
 
-    ClientRunDirectory run;
-    std::unique_ptr<XvfbDisplay> display;
     std::unique_ptr<PracticeServer> web;
     std::unique_ptr<FakeGameServer> server;
     std::unique_ptr<ChildProcess> client;
@@ -105,11 +58,11 @@ TEST_F(MainMenuWindow, PlayQueuesAndTheServerPlacesTheClientInALobby)
     sendLobbies();
     // The closed lobby's count is red; the card shows the user's statistics in white.
     ASSERT_TRUE(screenUntil("menu.png", [](const sf::Image& shot) {
-        return pixelsWhere(shot, {1700, SecondRowY - 20, 160, 40}, closedRed) > 30
-            && pixelsWhere(shot, {60, 130, 580, 350}, white) > 500;
+        return countWhere(shot, {1700, SecondRowY - 20, 160, 40}, closedRed) > 30
+            && countWhere(shot, {60, 130, 580, 350}, white) > 500;
     }));
 
-    clickAt(playButton().x, playButton().y);
+    clickAndSee(playButton());
     const auto queueJoin = server->waitForMessage(wire::QueueJoin, 10s);
     ASSERT_TRUE(queueJoin);
     wire::Reader body = queueJoin->body();
@@ -117,15 +70,15 @@ TEST_F(MainMenuWindow, PlayQueuesAndTheServerPlacesTheClientInALobby)
 
     server->sendToClient(wire::message(wire::QueueJoin));
     ASSERT_TRUE(screenUntil("queued.png", [](const sf::Image& shot) {
-        return pixelsWhere(shot, {1000, 490, 600, 40}, greenBand) > 10000;
+        return countWhere(shot, {1000, 490, 600, 40}, greenBand) > 10000;
     }));
-    clickAt(RowX, FirstRowY); // queued: the rows do not answer
+    clickAndSee(RowX, FirstRowY); // queued: the rows do not answer
 
     server->sendToClient(wire::message(wire::QueueLeave));
     ASSERT_TRUE(screenUntil("unqueued.png", [](const sf::Image& shot) {
-        return pixelsWhere(shot, {1000, 490, 600, 40}, greenBand) == 0;
+        return countWhere(shot, {1000, 490, 600, 40}, greenBand) == 0;
     }));
-    clickAt(RowX, FirstRowY);
+    clickAndSee(RowX, FirstRowY);
     const auto join = server->waitForMessage(wire::JoinLobby, 10s);
     ASSERT_TRUE(join);
     wire::Reader joinBody = join->body();
@@ -134,17 +87,17 @@ TEST_F(MainMenuWindow, PlayQueuesAndTheServerPlacesTheClientInALobby)
 
     // The server's placement: the menu gives way to "Joining Lobby...", then the roster opens the lobby.
     const sf::IntRect caption(40, 8, 300, 34);
-    const std::optional<sf::Image> menu = display->screenshot(screenshotPath("before-join.png"));
+    const std::optional<sf::Image> menu = display.screenshot(screenshotPath("before-join.png"));
     ASSERT_TRUE(menu);
     server->sendToClient(std::move(wire::message(wire::JoinLobby).string("L-77")));
     const auto captionChanged = [&](const sf::Image& before, const sf::Image& after) {
-        return pixelsWhere(before, caption, white) != pixelsWhere(after, caption, white);
+        return countWhere(before, caption, white) != countWhere(after, caption, white);
     };
     // The top bar shows the caption set by the frame before, so the first frame without rows may still
     // read "Main Menu": wait for the new caption too.
     const auto joining = screenUntil("joining.png", [&](const sf::Image& shot) {
-        return pixelsWhere(shot, {760, 300, 1000, 300}, greenBand) == 0
-            && pixelsWhere(shot, {1700, SecondRowY - 20, 160, 40}, closedRed) == 0 // no lobby rows
+        return countWhere(shot, {760, 300, 1000, 300}, greenBand) == 0
+            && countWhere(shot, {1700, SecondRowY - 20, 160, 40}, closedRed) == 0 // no lobby rows
             && captionChanged(*menu, shot);
     });
     ASSERT_TRUE(joining) << "caption: \"Joining Lobby...\"";
@@ -158,14 +111,14 @@ TEST_F(MainMenuWindow, PlayQueuesAndTheServerPlacesTheClientInALobby)
     ASSERT_TRUE(server->waitForMessage(wire::LobbyList, 10s, before));
     sendLobbies();
     ASSERT_TRUE(screenUntil("left.png", [](const sf::Image& shot) {
-        return pixelsWhere(shot, {1700, SecondRowY - 20, 160, 40}, closedRed) > 30;
+        return countWhere(shot, {1700, SecondRowY - 20, 160, 40}, closedRed) > 30;
     }));
 }
 
 TEST_F(MainMenuWindow, StatsShowsTheGlobalChartsAndQuitSaysGoodbye)
 {
     start(2);
-    clickAt(statsButton().x, statsButton().y);
+    clickAndSee(statsButton());
     ASSERT_TRUE(web->waitForLog("gearstats", 10000)) << "the statistics are fetched";
     // Chart 1 (centre 960, 540; radii 108 to 320): the Gearlet arc starts at 12 o'clock in blue.
     ASSERT_TRUE(screenUntil("stats.png", [](const sf::Image& shot) {
@@ -173,13 +126,13 @@ TEST_F(MainMenuWindow, StatsShowsTheGlobalChartsAndQuitSaysGoodbye)
         const sf::Color ring = shot.getPixel(945, 540 - 214); // just left of 12 o'clock: the ring, orange
         return arc.b > 120 && arc.r < 60 && ring.r > 150 && ring.b < 60;
     }));
-    display->pressKey("Escape");
+    display.pressKey("Escape");
     ASSERT_TRUE(screenUntil("back-to-menu.png", [](const sf::Image& shot) {
-        return pixelsWhere(shot, {60, 130, 580, 350}, white) > 500;
+        return countWhere(shot, {60, 130, 580, 350}, white) > 500;
     }));
 
-    pointerSeenAt(quitButton().x, quitButton().y);
-    display->click(1); // the window closes: no later frame to wait for
+    pointAt(quitButton().x, quitButton().y);
+    display.click(1); // the window closes: no later frame to wait for
     const std::optional<int> status = client->waitForExit(20s);
     ASSERT_TRUE(status) << "still running after Quit";
     EXPECT_EQ(*status, 0);
@@ -192,17 +145,17 @@ TEST_F(MainMenuWindow, ASilentServerBringsTheReconnectNoticeAfterFiveSeconds)
     start(3);
     // Identified: no notice. The band spans x 560 to 1360 and y 390 to 474.
     const sf::IntRect band(760, 400, 400, 30);
-    ASSERT_TRUE(screenUntil("linked.png", [&](const sf::Image& shot) { return pixelsWhere(shot, band, redBand) == 0; }));
+    ASSERT_TRUE(screenUntil("linked.png", [&](const sf::Image& shot) { return countWhere(shot, band, redBand) == 0; }));
     server->answerPings(false);
     const Clock::time_point silentFrom = Clock::now();
     ASSERT_TRUE(screenUntil("reconnect.png", [&](const sf::Image& shot) {
-        return pixelsWhere(shot, band, redBand) > 3000;
+        return countWhere(shot, band, redBand) > 3000;
     }, 30s));
     EXPECT_GT(Clock::now() - silentFrom, 4s);
 
     server->answerPings(true); // the next Pong identifies again and the notice goes
     ASSERT_TRUE(server->waitForCount(wire::Identify, 2, 10s));
-    ASSERT_TRUE(screenUntil("relinked.png", [&](const sf::Image& shot) { return pixelsWhere(shot, band, redBand) == 0; }));
+    ASSERT_TRUE(screenUntil("relinked.png", [&](const sf::Image& shot) { return countWhere(shot, band, redBand) == 0; }));
 }
 
 } // namespace

@@ -198,4 +198,14 @@ bool eventually(const std::function<bool()>& condition, Clock::duration timeout)
     return true;
 }
 
+int movesCarrying(const std::vector<ReceivedDatagram>& datagrams, std::int8_t x, std::int8_t y)
+{
+    int count = 0;
+    for (const ReceivedDatagram& datagram : datagrams)
+        if (datagram.opcode() == wire::PlayerMove && datagram.bytes.size() == 6 &&
+            static_cast<std::int8_t>(datagram.bytes[4]) == x && static_cast<std::int8_t>(datagram.bytes[5]) == y)
+            ++count;
+    return count;
+}
+
 } // namespace rz::test

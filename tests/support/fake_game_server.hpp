@@ -43,6 +43,9 @@ struct ReceivedDatagram {
     wire::Reader body() const;
 };
 
+// The PlayerMove datagrams among `datagrams` that carry the direction (x, y).
+int movesCarrying(const std::vector<ReceivedDatagram>& datagrams, std::int8_t x, std::int8_t y);
+
 class FakeGameServer {
 public:
     // Binds address:36810, waiting up to a minute while another process holds it (the same test run from

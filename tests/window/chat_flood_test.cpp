@@ -1,6 +1,7 @@
 // A server that floods the lobby chat: the real client, on its own X server, takes 10 000 lines a second for
 // ten seconds while it shows the lobby screen. Its memory must stay put (the chat keeps a bounded history)
 // and its frame loop must keep presenting frames (lines are drained in bounded batches, not all at once).
+#include "tests/support/frame_report_file.hpp"
 #include "tests/support/client_launcher.hpp"
 #include "tests/support/fake_game_server.hpp"
 #include "tests/support/practice_server.hpp"
@@ -27,27 +28,6 @@ constexpr long long MaxGrowthBytes = 10LL * 1024 * 1024;
 // Software rendering at 1920 x 1080 on two shared cores draws the lobby in 50 to 100 ms a frame before any
 // flood; a frame three times the worst of those means the flood stalled the loop.
 constexpr double MaxFrameMs = 300.0;
-
-struct FrameSecond {
-    double atSeconds = 0; // since the client started
-    int frames = 0;
-    double longestMs = 0;
-};
-
-// The client's RZ_FRAME_REPORT file: one line a second, "seconds frames longest-ms".
-std::vector<FrameSecond> readFrameReport(const std::string& path)
-{
-    std::vector<FrameSecond> seconds;
-    std::ifstream file(path);
-    std::string line;
-    while (std::getline(file, line)) {
-        std::istringstream fields(line);
-        FrameSecond second;
-        if (fields >> second.atSeconds >> second.frames >> second.longestMs)
-            seconds.push_back(second);
-    }
-    return seconds;
-}
 
 wire::Writer chatLine(int index)
 {

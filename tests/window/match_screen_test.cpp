@@ -188,17 +188,6 @@ TEST_F(MatchScreen, TheLocalCharacterIsRingedAtTheRoundStartAndWhileRespawning)
     EXPECT_GE(Clock::now() - hitAt, 3s) << "the ring went before its three seconds";
 }
 
-// The PlayerMove datagrams among `datagrams` that carry (x, y).
-int movesCarrying(const std::vector<ReceivedDatagram>& datagrams, std::int8_t x, std::int8_t y)
-{
-    int count = 0;
-    for (const ReceivedDatagram& datagram : datagrams)
-        if (datagram.opcode() == wire::PlayerMove && datagram.bytes.size() == 6 &&
-            static_cast<std::int8_t>(datagram.bytes[4]) == x && static_cast<std::int8_t>(datagram.bytes[5]) == y)
-            ++count;
-    return count;
-}
-
 TEST_F(MatchScreen, ScriptedMatchIsDrawnSteeredAndEndsInResults)
 {
     startMatch();

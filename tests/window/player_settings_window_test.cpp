@@ -1,6 +1,7 @@
 // The player's settings.ini in the real client on its own X server: rebound movement keys, the audio mix and the
 // frame limit in a scripted match; the settings screen clicked through; a garbage file; F12 screenshots and the
 // window's icon.
+#include "tests/support/frame_report_file.hpp"
 #include "tests/support/client_launcher.hpp"
 #include "tests/support/fake_game_server.hpp"
 #include "tests/support/match_script.hpp"
@@ -40,29 +41,6 @@ int peakOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size
     for (std::size_t index = from; index < std::min(to, samples.size()); ++index)
         peak = std::max(peak, std::abs(static_cast<int>(samples[index])));
     return peak;
-}
-
-// Moves among `datagrams` whose direction is (x, y).
-int movesCarrying(const std::vector<ReceivedDatagram>& datagrams, std::int8_t x, std::int8_t y)
-{
-    int count = 0;
-    for (const ReceivedDatagram& datagram : datagrams)
-        if (datagram.opcode() == wire::PlayerMove && datagram.bytes.size() == 6 &&
-            static_cast<std::int8_t>(datagram.bytes[4]) == x && static_cast<std::int8_t>(datagram.bytes[5]) == y)
-            ++count;
-    return count;
-}
-
-// Frames counted in each whole second of RZ_FRAME_REPORT's file ("<seconds> <frames> <longest ms>").
-std::vector<int> framesPerSecond(const std::string& path)
-{
-    std::vector<int> frames;
-    std::istringstream lines(readFile(path));
-    double seconds = 0, longest = 0;
-    int count = 0;
-    while (lines >> seconds >> count >> longest)
-        frames.push_back(count);
-    return frames;
 }
 
 // The mean colour of the 9 x 9 square around (x, y).
@@ -168,7 +146,9 @@ TEST(PlayerSettingsWindow, BoundKeysTheMixAndTheFrameLimitApplyInAMatch)
     EXPECT_EQ(movesCarrying(server.received(), 0, -100), 0) << "W no longer steers";
 
     // Every whole second of the run held at most 15 frames.
-    const std::vector<int> frames = framesPerSecond(run.file("frames.txt"));
+    std::vector<int> frames;
+    for (const FrameSecond& second : readFrameReport(run.file("frames.txt")))
+        frames.push_back(second.frames);
     ASSERT_GE(frames.size(), 3u);
     EXPECT_LE(*std::max_element(frames.begin(), frames.end()), 15) << readFile(run.file("frames.txt"));
 

@@ -1,5 +1,6 @@
 // The real client against a web service that stalls, refuses or fails: the frames, the answers to the game
 // server and the screens never wait on it; what the service sends shows when it lands.
+#include "tests/support/frame_report_file.hpp"
 #include "tests/support/client_screen_fixture.hpp"
 #include "tests/support/fake_game_server.hpp"
 #include "tests/support/fake_web_service.hpp"
@@ -56,26 +57,6 @@ std::string pngOf(sf::Color colour, const std::string& path)
     image.create(16, 16, colour);
     image.saveToFile(path);
     return readFile(path);
-}
-
-struct FrameSecond {
-    double atSeconds = 0;
-    int frames = 0;
-    double longestMs = 0;
-};
-
-std::vector<FrameSecond> readFrameReport(const std::string& path)
-{
-    std::vector<FrameSecond> seconds;
-    std::ifstream file(path);
-    std::string line;
-    while (std::getline(file, line)) {
-        std::istringstream fields(line);
-        FrameSecond second;
-        if (fields >> second.atSeconds >> second.frames >> second.longestMs)
-            seconds.push_back(second);
-    }
-    return seconds;
 }
 
 wire::Writer rosterOf(const std::vector<std::pair<std::string, std::uint16_t>>& members)

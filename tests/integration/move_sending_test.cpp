@@ -24,13 +24,14 @@ namespace {
 using namespace rz::test;
 
 constexpr const char* Lobby = "L1";
-constexpr std::uint32_t Classic = 512;
-constexpr std::uint32_t Treasury = 513;
+constexpr std::uint32_t Classic = wire::GameModeClassic;
+constexpr std::uint32_t Treasury = wire::GameModeTreasury;
 
-wire::Writer matchUpdate(std::uint32_t phase, std::uint32_t gameMode, std::uint64_t timerMilliseconds)
+wire::Writer matchUpdate(wire::MatchPhase phase, std::uint32_t gameMode, std::uint64_t timerMilliseconds)
 {
     wire::Writer writer = wire::message(wire::MatchUpdate);
-    writer.string(Lobby).i32(7).u32(gameMode).i32(3).u32(phase).i32(2).u64(timerMilliseconds);
+    writer.string(Lobby).i32(wire::KeyGameMode).u32(gameMode);
+    writer.i32(wire::KeyPhase).u32(static_cast<std::uint32_t>(phase)).i32(wire::KeyTimer).u64(timerMilliseconds);
     return writer;
 }
 
@@ -92,7 +93,7 @@ protected:
     {
         send(wire::message(wire::JoinLobby).string(Lobby));
         send(rosterOf({{"demo", 1, true}}));
-        send(matchUpdate(2, gameMode, timerMilliseconds));
+        send(matchUpdate(wire::MatchPhase::Running, gameMode, timerMilliseconds));
         sync();
         ASSERT_EQ(connection().clientState.load(), ClientState::InLobby);
     }
@@ -135,11 +136,11 @@ TEST_F(MoveSending, EachConditionStopsTheStreamAndRestoringItResumesIt)
     } rows[] = {
         {"not ready", [&] { send(readyOf(false)); }, [&] { send(readyOf(true)); }},
         {"docked", [&] { send(dockedState(sequence++, true)); }, [&] { send(dockedState(sequence++, false)); }},
-        {"lobby phase", [&] { send(matchUpdate(1, Classic, 60'000)); }, [&] { send(matchUpdate(2, Classic, 60'000)); }},
-        {"results phase", [&] { send(matchUpdate(3, Classic, 60'000)); },
-         [&] { send(matchUpdate(2, Classic, 60'000)); }},
-        {"Classic timer ran out", [&] { send(matchUpdate(2, Classic, 0)); },
-         [&] { send(matchUpdate(2, Classic, 60'000)); }},
+        {"lobby phase", [&] { send(matchUpdate(wire::MatchPhase::Lobby, Classic, 60'000)); }, [&] { send(matchUpdate(wire::MatchPhase::Running, Classic, 60'000)); }},
+        {"results phase", [&] { send(matchUpdate(wire::MatchPhase::Results, Classic, 60'000)); },
+         [&] { send(matchUpdate(wire::MatchPhase::Running, Classic, 60'000)); }},
+        {"Classic timer ran out", [&] { send(matchUpdate(wire::MatchPhase::Running, Classic, 0)); },
+         [&] { send(matchUpdate(wire::MatchPhase::Running, Classic, 60'000)); }},
         {"local player left the roster", [&] { send(rosterOf({{"quorra", 201, true}})); },
          [&] { send(rosterOf({{"demo", 1, true}})); }},
         {"client state 0", [] { connection().clientState.store(ClientState::MainMenu); }, [] { connection().clientState.store(ClientState::InLobby); }},
@@ -167,7 +168,7 @@ TEST_F(MoveSending, TreasuryKeepsSendingAfterTheTimerRanOut)
 {
     enterRunningMatch(Treasury, 0);
     EXPECT_TRUE(sendsMoves());
-    send(matchUpdate(2, Classic, 0));
+    send(matchUpdate(wire::MatchPhase::Running, Classic, 0));
     EXPECT_TRUE(staysQuiet());
 }
 

@@ -75,7 +75,7 @@ TEST_F(SoundDevice, AGemSlotChangeIsHeardWhenItArrives)
 
     const Clock::time_point sent = Clock::now();
     wire::Writer slots = serverMessage(wire::MatchUpdate);
-    slots.i32(8).boolean(false).boolean(false).boolean(true);
+    slots.i32(wire::KeyGemSlots).boolean(false).boolean(false).boolean(true);
     for (int slot = 3; slot < 10; ++slot)
         slots.boolean(false);
     deliver(slots);

@@ -60,8 +60,10 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
         .string("quorra").u16(201).boolean(false);
     server.sendToClient(roster);
     wire::Writer update = lobbyUpdate();
-    update.i32(3).u32(1).i32(7).u32(513).i32(9).u32(768).i32(10).u16(3).u32(2).u32(3).u32(11);
-    update.i32(0).u8(8).u8(8);
+    update.i32(wire::KeyPhase).u32(static_cast<std::uint32_t>(wire::MatchPhase::Lobby));
+    update.i32(wire::KeyGameMode).u32(wire::GameModeTreasury).i32(wire::KeyQueueType).u32(wire::QueueCasual);
+    update.i32(wire::KeyPowerups).u16(3).u32(wire::PowerupBoost).u32(wire::PowerupCloak).u32(11);
+    update.i32(wire::KeyGrid).u8(8).u8(8);
     for (int cell = 0; cell < 64; ++cell)
         update.u8(cell % 9 == 0 ? 1 : 0); // a diagonal of walls
     update.u8(0);
@@ -148,7 +150,7 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
     EXPECT_EQ(sentText(*line), "hello there");
 
     // The start countdown: "GAME STARTS IN" and its seconds in amber under the map.
-    server.sendToClient(std::move(lobbyUpdate().i32(1).boolean(true).i32(2).u64(6000)));
+    server.sendToClient(std::move(lobbyUpdate().i32(wire::KeyCountdownFlag).boolean(true).i32(wire::KeyTimer).u64(6000)));
     const auto countdown = screenUntil(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_countdown.png",
                                          [](const sf::Image& image) {
                                              return countNear(image, {450, 640, 480, 200}, sf::Color(255, 200, 0), 30) > 50;

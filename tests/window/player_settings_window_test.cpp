@@ -100,7 +100,7 @@ TEST(PlayerSettingsWindow, BoundKeysTheMixAndTheFrameLimitApplyInAMatch)
         << client->standardOutput();
 
     // The countdown takes the player back to the lobby, whose ticks sound through the master volume of 50.
-    server.sendToClient(std::move(wire::message(wire::MatchUpdate).string(Lobby).i32(1).boolean(true).i32(2).u64(4000)));
+    server.sendToClient(std::move(wire::message(wire::MatchUpdate).string(Lobby).i32(wire::KeyCountdownFlag).boolean(true).i32(wire::KeyTimer).u64(4000)));
     std::vector<double> ticks;
     ASSERT_TRUE(eventually([&] {
         ticks = soundOnsets(readRecording(recording), 1500, 0.3);

@@ -108,7 +108,7 @@ TEST_F(ChatLogic, BotsChatRarelyAndRepeatablyWithTheSameSeed)
 
 class QueueLogic : public ::testing::Test {
 protected:
-    Outbox queueUp(const Endpoint& who, std::int32_t type = 768)
+    Outbox queueUp(const Endpoint& who, std::int32_t type = wire::QueueCasual)
     {
         auto message = request(wire::QueueJoin);
         message.i32(type);
@@ -139,7 +139,7 @@ TEST_F(QueueLogic, QueueJoinIsConfirmedAndPlacedWithinTwoSecondsInTheFullestOpen
 TEST_F(QueueLogic, OtherQueuesAndGuestsAreRefusedSilentlyAndASeatedClientIsToldItsLobbyAgain)
 {
     h.identify(a, "demo");
-    EXPECT_TRUE(queueUp(a, 769).empty());
+    EXPECT_TRUE(queueUp(a, wire::QueueRanked).empty());
     EXPECT_TRUE(queueUp(a, 0).empty());
     h.identify(outsider, "");
     EXPECT_TRUE(queueUp(outsider).empty());

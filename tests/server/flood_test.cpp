@@ -35,7 +35,7 @@ std::vector<UdpTestClient::Bytes> floodMessages()
         wire::chatMessage("flood flood flood").bytes(),
         wire::rosterRequest().bytes(),
         wire::readyRequest(true).bytes(),
-        wire::queueJoinRequest(768).bytes(),
+        wire::queueJoinRequest(wire::QueueCasual).bytes(),
         {0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3},
         {0, 0},
         UdpTestClient::Bytes(server::MaxDatagramBytes + 200, 0x10),

@@ -23,7 +23,7 @@ TEST(GameConnection, UnidentifiedSendersHearNothingButPong)
     auto join = request(wire::JoinLobby);
     join.string("Cinder Hall");
     auto queue = request(wire::QueueJoin);
-    queue.i32(768);
+    queue.i32(wire::QueueCasual);
     auto chat = request(wire::Chat);
     chat.string("hello");
     for (const wire::Writer* message : {&join, &queue, &chat}) {
@@ -60,7 +60,7 @@ TEST(GameConnection, GuestsMayListLobbiesButNeverJoinOrQueue)
         EXPECT_EQ(h.lobbyList(clientAt(1)).size(), 4u);
         EXPECT_TRUE(h.join(clientAt(1), "Cinder Hall").empty());
         auto queue = request(wire::QueueJoin);
-        queue.i32(768);
+        queue.i32(wire::QueueCasual);
         EXPECT_TRUE(h.send(clientAt(1), queue).empty());
         EXPECT_TRUE(h.chat(clientAt(1), "hi").empty());
         EXPECT_TRUE(h.advance(3000).size() > 0) << "a guest is still pinged";
@@ -99,7 +99,7 @@ TEST(GameConnection, GoodbyeForgetsTheClientAndItsSeat)
     LogicHarness h;
     h.identify(clientAt(1), "demo");
     auto queue = request(wire::QueueJoin);
-    queue.i32(768);
+    queue.i32(wire::QueueCasual);
     h.send(clientAt(1), queue);
     ASSERT_EQ(h.logic.queueSize(), 1u);
     EXPECT_TRUE(h.send(clientAt(1), request(wire::Goodbye)).empty());
@@ -157,7 +157,7 @@ TEST(GameConnection, MalformedDatagramsChangeNothing)
         {"chat without text", request(wire::Chat).bytes()},
         {"ready without a flag", request(wire::Ready).bytes()},
         {"queue without a type", request(wire::QueueJoin).bytes()},
-        {"queue of another type", [] { auto w = request(wire::QueueJoin); w.i32(769); return w.bytes(); }()},
+        {"queue of another type", [] { auto w = request(wire::QueueJoin); w.i32(wire::QueueRanked); return w.bytes(); }()},
         {"move without y", [] { auto w = request(wire::PlayerMove); w.i8(5); return w.bytes(); }()},
         {"roster with another word", [] { auto w = request(wire::Roster); w.string("ALL"); return w.bytes(); }()},
         {"oversized ping", Bytes(server::MaxDatagramBytes + 1, 0)},

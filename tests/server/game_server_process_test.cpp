@@ -98,7 +98,7 @@ TEST(GameServerProcess, AnswersPingsAndIdentifiesSeededAccounts)
     UdpTestClient guest(server.address);
     guest.send(wire::identifyMessage("nobody"));
     guest.send(wire::joinLobbyRequest("Cinder Hall"));
-    guest.send(wire::queueJoinRequest(768));
+    guest.send(wire::queueJoinRequest(wire::QueueCasual));
     EXPECT_TRUE(guest.collect(500ms).empty()) << "a guest gets no statistics, no seat and no queue";
     guest.send(wire::lobbyListRequest());
     EXPECT_TRUE(guest.waitFor(wire::LobbyList, 3s)) << "but may list the lobbies";
@@ -353,11 +353,11 @@ TEST(GameServerProcess, TheQueuePlacesAClientWithinTwoSeconds)
     joinLobby(*demo2, "Gear Hoard");
     auto demo = identified(server, "demo");
 
-    demo->send(wire::queueJoinRequest(769));
+    demo->send(wire::queueJoinRequest(wire::QueueRanked));
     EXPECT_TRUE(demo->collect(300ms).empty()) << "the ranked queue is not run here";
 
     const auto sent = std::chrono::steady_clock::now();
-    demo->send(wire::queueJoinRequest(768));
+    demo->send(wire::queueJoinRequest(wire::QueueCasual));
     EXPECT_TRUE(demo->waitFor(wire::QueueJoin, 2s));
     const auto placement = demo->receiveUntil(wire::JoinLobby, 3s);
     const auto elapsed = std::chrono::steady_clock::now() - sent;

@@ -34,8 +34,8 @@ TEST(LobbyLogic, TheCatalogueHasTwoClassicAndTwoTreasuryLobbiesOfTheCasualQueue)
 {
     int classic = 0, treasury = 0;
     for (const auto& lobby : server::lobbyCatalogue()) {
-        classic += lobby.gameMode == 512;
-        treasury += lobby.gameMode == 513;
+        classic += lobby.gameMode == wire::GameModeClassic;
+        treasury += lobby.gameMode == wire::GameModeTreasury;
         EXPECT_EQ(lobby.queueType, 768u);
         EXPECT_FALSE(lobby.powerups.empty());
         EXPECT_LE(lobby.arena.width, 32);

@@ -78,13 +78,13 @@ TEST_F(LossyLink, EveryMemberHearsTheLobbysStateEverySecondAndAMatchsWithoutARos
 TEST_F(LossyLink, RepeatedRequestsAreAnsweredAgainAndASoonRepeatedIdentifyKeepsTheSeat)
 {
     harness.identify(demo, "demo");
-    const Outbox queued = deliverTwice({wire::queueJoinRequest(768)});
+    const Outbox queued = deliverTwice({wire::queueJoinRequest(wire::QueueCasual)});
     EXPECT_EQ(countOf(queued, demo, wire::QueueJoin), 2);
     EXPECT_EQ(harness.logic.queueSize(), 1u);
     ASSERT_EQ(countOf(harness.advance(1000, 16), demo, wire::JoinLobby), 1);
 
     // The placement was lost on the way: the client asks again and hears it again, still seated once.
-    const Outbox again = harness.send(demo, wire::queueJoinRequest(768));
+    const Outbox again = harness.send(demo, wire::queueJoinRequest(wire::QueueCasual));
     EXPECT_EQ(countOf(again, demo, wire::JoinLobby), 1);
     EXPECT_EQ(countOf(again, demo, wire::Roster), 1);
     EXPECT_EQ(harness.logic.queueSize(), 0u);

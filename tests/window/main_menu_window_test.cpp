@@ -66,7 +66,7 @@ TEST_F(MainMenuWindow, PlayQueuesAndTheServerPlacesTheClientInALobby)
     const auto queueJoin = server->waitForMessage(wire::QueueJoin, 10s);
     ASSERT_TRUE(queueJoin);
     wire::Reader body = queueJoin->body();
-    EXPECT_EQ(body.i32(), 768);
+    EXPECT_EQ(body.i32(), wire::QueueCasual);
 
     server->sendToClient(wire::message(wire::QueueJoin));
     ASSERT_TRUE(screenUntil("queued.png", [](const sf::Image& shot) {

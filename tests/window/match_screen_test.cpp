@@ -129,7 +129,7 @@ protected:
         if (roundReset)
             send(script::roundReset(Lobby));
         send(script::MatchUpdate(Lobby)
-                 .gameMode(512)
+                 .gameMode(wire::GameModeClassic)
                  .grid(GridSide, GridSide, gridCells())
                  .teamBases({{0, {0, 0}}, {1, {-240, -240}}, {2, {240, -240}}, {3, {240, 240}}, {4, {-240, 240}}})
                  .flamePoints({{-160, 160}, {160, -160}})

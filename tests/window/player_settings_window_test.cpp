@@ -118,7 +118,7 @@ TEST(PlayerSettingsWindow, BoundKeysTheMixAndTheFrameLimitApplyInAMatch)
     // The match: its music plays at volume 0 (the recording stays silent) and the rebound key steers.
     const std::vector<std::uint8_t> cells(16 * 16, 0);
     server.sendToClient(script::MatchUpdate(Lobby)
-                            .gameMode(512)
+                            .gameMode(wire::GameModeClassic)
                             .grid(16, 16, cells)
                             .teamBases({{0, {0, 0}}, {1, {-100, -100}}})
                             .teams({{"demo", 1}, {"brimble", 0}})

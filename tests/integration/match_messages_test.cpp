@@ -404,7 +404,7 @@ TEST_F(MatchMessages, ItemsAreCreatedCollectedAndMoved)
     const std::uint32_t soundsBefore = soundStartCount(respawn);
     deliver(itemCreated(4, 0, 30, -40));
     deliver(itemCreated(5, 7, 1, 2));
-    deliver(itemCreated(6, 61443, 3, 4));
+    deliver(itemCreated(6, wire::FirstGemType + 2, 3, 4));
     std::map<std::uint32_t, Item> held = items();
     ASSERT_EQ(held.size(), 3u);
     EXPECT_EQ(held[4].sprite, nullptr); // type 0 has no picture
@@ -473,11 +473,11 @@ TEST_F(MatchMessages, SteamAndGemBurstsEmitTheirParticles)
     }
 
     clearParticles();
-    deliver(playerEvent(3, 61443, "ann", 0, 0, 0, 0)); // no such item yet: nothing
+    deliver(playerEvent(3, wire::FirstGemType + 2, "ann", 0, 0, 0, 0)); // no such item yet: nothing
     EXPECT_TRUE(effectParticles().empty());
-    deliver(itemCreated(3, 61443, 10, 20));
+    deliver(itemCreated(3, wire::FirstGemType + 2, 10, 20));
     clearParticles();
-    deliver(playerEvent(3, 61443, "ann", 0, 0, 0, 0));
+    deliver(playerEvent(3, wire::FirstGemType + 2, "ann", 0, 0, 0, 0));
     layer = effectParticles();
     ASSERT_EQ(layer.size(), 12u);
     const sf::Color gem = itemColors[2];
@@ -612,9 +612,9 @@ TEST_F(MatchMessages, ThePacketThreadAndTheFrameLoopNeverMeetHalfway)
             grid.u8(0).i32(wire::KeyPowerups).u16(2).u32(round).u32(round + 1);
             deliver(grid);
             deliver(playerMove("ann", round, round, -round, {{round, 1}}));
-            deliver(itemCreated(round % 20, 61441 + round % 10, 1, 1));
+            deliver(itemCreated(round % 20, wire::FirstGemType + round % 10, 1, 1));
             deliver(std::move(matchEvent(wire::EventItem).u32(wire::ItemCollected).u16(round % 20)));
-            deliver(playerEvent(round % 20, 61441, "ann", 0, 0, 0, 0));
+            deliver(playerEvent(round % 20, wire::FirstGemType, "ann", 0, 0, 0, 0));
         }
         done = true;
     });

@@ -1,6 +1,8 @@
 // The generated asset tree: every asset name the client asks for exists under build/assets/, the animated
 // sheets have the frame grid the particles expect, sounds and music decode and are audible, and each font
 // name resolves to a loadable face with its licence beside it.
+#include "protocol/wire.hpp"
+
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
@@ -69,7 +71,7 @@ std::vector<std::string> textureManifest()
         names.push_back("particle/fire/explosion" + twoDigits(i));
     for (int id = 1; id <= 16; ++id)  // powerup items (1-8 in matches) and the lobby's available powerups
         names.push_back("particle/powerup_" + twoDigits(id));
-    for (int id = 61441; id <= 61450; ++id)  // the ten gems of Treasury mode
+    for (int id = rz::wire::FirstGemType; id < rz::wire::FirstGemType + rz::wire::GemSlotCount; ++id) // the gems of Treasury mode
         names.push_back("particle/powerup_" + std::to_string(id));
     return names;
 }

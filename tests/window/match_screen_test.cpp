@@ -142,8 +142,8 @@ protected:
         send(script::playerState(Lobby, {"quorra", 1, 100.0f, 90.0f, 8, 2, {{7, 1}}}));
         send(script::playerState(Lobby, {"tesk", 1, 318.0f, -120.0f, 8, 1, {{1, 1}}})); // at the right edge
         send(script::playerState(Lobby, {"malvo", 1, 0, 0, 8, 2, {}, true, 60}));    // docked at base 4
-        send(script::itemCreated(Lobby, 1, 61441, -20, -150));
-        send(script::itemCreated(Lobby, 2, 61443, 200, 200));
+        send(script::itemCreated(Lobby, 1, wire::FirstGemType, -20, -150));
+        send(script::itemCreated(Lobby, 2, wire::FirstGemType + 2, 200, 200));
         send(script::itemCreated(Lobby, 3, 2, -200, 40));
         send(script::itemCreated(Lobby, 4, 0, 150, -40));
         send(script::itemCreated(Lobby, 5, 6, -60, 140));

@@ -34,7 +34,7 @@ struct PlayerView {
     bool shield = false;
 
     bool isFireball() const { return team == wire::TeamFireball; }
-    bool isGearlet() const { return team >= 1 && team <= 4; }
+    bool isGearlet() const { return team >= wire::TeamYellow && team <= wire::TeamGreen; }
 };
 
 struct ArenaSnapshot {

@@ -264,7 +264,7 @@ void emitTeleportTrail(sf::Vector2f from, sf::Vector2f to, sf::Color teamColour)
 
 void emitHitFlash(sf::Vector2f position, std::int32_t team)
 {
-    if (team < 1 || team >= wire::TeamCount)
+    if (team < wire::TeamYellow || team >= wire::TeamCount)
         return;
     Particle flash = withTexture("particle/hit_" + toLower(teamName(team)));
     flash.position = position;
@@ -350,7 +350,7 @@ void drawInvulnerabilityGlow(sf::RenderTarget& target, sf::Vector2f position, bo
 
 void emitBoostAfterimage(sf::Vector2f position, std::int32_t team, std::int32_t radius)
 {
-    if (team < 0 || team >= wire::TeamCount)
+    if (team < wire::TeamFireball || team >= wire::TeamCount)
         return;
     Particle afterimage = withTexture("character/" + std::to_string(team));
     const unsigned width = afterimage.texture->getSize().x;

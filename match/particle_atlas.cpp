@@ -3,6 +3,7 @@
 #include "match/emitters.hpp"
 #include "match/particle_geometry.hpp"
 #include "match/particle_store.hpp"
+#include "protocol/wire.hpp"
 #include "resources/asset_store.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -32,7 +33,7 @@ std::vector<std::string> atlasTextureNames()
         names.push_back("particle/fire/explosion0" + std::to_string(i));
     names.push_back("particle/flare_0");
     names.push_back("particle/spark2");
-    for (int team = 0; team < 5; ++team)
+    for (int team = wire::TeamFireball; team < wire::TeamCount; ++team)
         names.push_back("character/" + std::to_string(team));
     return names;
 }

@@ -19,18 +19,18 @@ const std::array<sf::Color, wire::TeamCount> teamColors = {
 std::string teamName(std::int32_t team)
 {
     switch (team) {
-    case 0: return "Fireball";
-    case 1: return "Yellow";
-    case 2: return "Blue";
-    case 3: return "Red";
-    case 4: return "Green";
+    case wire::TeamFireball: return "Fireball";
+    case wire::TeamYellow: return "Yellow";
+    case wire::TeamBlue: return "Blue";
+    case wire::TeamRed: return "Red";
+    case wire::TeamGreen: return "Green";
     default: return "Unassigned";
     }
 }
 
 const sf::Color* teamColor(std::int32_t team)
 {
-    if (team < 0 || team >= wire::TeamCount)
+    if (team < wire::TeamFireball || team >= wire::TeamCount)
         return nullptr;
     return &teamColors[static_cast<std::size_t>(team)];
 }

@@ -87,7 +87,7 @@ void drawTeamPanels(sf::RenderTarget& target, const ArenaSnapshot& snapshot, flo
     const sf::Texture* gradient = &getTexture("ui/gray_gradient_2");
     sf::Text& name = nameText();
 
-    for (std::int32_t team = 1; team <= 4; ++team) {
+    for (std::int32_t team = wire::TeamYellow; team <= wire::TeamGreen; ++team) {
         PanelColour& colour = panelColours()[static_cast<std::size_t>(team)];
         const sf::Color& teamColour = *teamColor(team);
         colour.target = {static_cast<float>(teamColour.r), static_cast<float>(teamColour.g),

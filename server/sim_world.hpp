@@ -55,7 +55,7 @@ struct SimPlayer {
     int recovering = 0;     // Fireball: ticks it stands still after a hit
     SimTally tally;
 
-    bool fireball() const { return team == 0; }
+    bool fireball() const { return team == wire::TeamFireball; }
     bool inPlay() const { return present && lives > 0; }
     bool hittable() const { return inPlay() && !fireball() && !docked && effects.invulnerable == 0 && effects.shield == 0; }
 };

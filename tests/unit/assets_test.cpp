@@ -71,7 +71,8 @@ std::vector<std::string> textureManifest()
         names.push_back("particle/fire/explosion" + twoDigits(i));
     for (int id = 1; id <= 16; ++id)  // powerup items (1-8 in matches) and the lobby's available powerups
         names.push_back("particle/powerup_" + twoDigits(id));
-    for (int id = rz::wire::FirstGemType; id < rz::wire::FirstGemType + rz::wire::GemSlotCount; ++id) // the gems of Treasury mode
+    const int lastGem = rz::wire::FirstGemType + static_cast<int>(rz::wire::GemSlotCount) - 1;
+    for (int id = rz::wire::FirstGemType; id <= lastGem; ++id) // the gems of Treasury mode
         names.push_back("particle/powerup_" + std::to_string(id));
     return names;
 }

@@ -54,6 +54,7 @@ EventOutcome handleEvent(const sf::Event& event)
         onWindowFocusChanged(event.type == sf::Event::GainedFocus, Settings::instance().window());
         if (event.type == sf::Event::GainedFocus)
             onAttentionFocusGained();
+        logLine(event.type == sf::Event::GainedFocus ? "Window in front" : "Window in the background");
         break;
     case sf::Event::Resized:
         if (sf::RenderWindow* window = Settings::instance().window())

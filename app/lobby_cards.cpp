@@ -111,7 +111,7 @@ void drawCard(sf::RenderTarget& target, const LobbyLayout& layout, const sf::Flo
     sf::Text name(player->displayName, getFont("exo2"), static_cast<unsigned>(30.0f * s));
     name.setStyle(sf::Text::Bold);
     // Long names shrink to fit beside the avatar, short of the ready indicator.
-    const float room = card.left + card.width - 18.0f * s - textLeft;
+    const float room = card.left + card.width - (player->muted ? 52.0f : 18.0f) * s - textLeft; // clear of the mark
     while (name.getLocalBounds().width > room && name.getCharacterSize() > 12)
         name.setCharacterSize(name.getCharacterSize() - 1);
     drawShadowedText(target, name, {textLeft, card.top + 12.0f * s}, {1.5f, 2.0f});

@@ -11,6 +11,8 @@
 #include "tests/support/text_match.hpp"
 #include "tests/support/wave_recording.hpp"
 
+#include "app/settings_screen.hpp"
+
 #include <SFML/Graphics/Text.hpp>
 #include <gtest/gtest.h>
 
@@ -227,6 +229,18 @@ std::vector<std::string> numberedLines(int last)
     return lines;
 }
 
+// How far a row leans to yellow: the mean of red minus blue over its pixels.
+double warmth(const sf::Image& screen, sf::IntRect area)
+{
+    double sum = 0.0;
+    for (int y = area.top; y < area.top + area.height; ++y)
+        for (int x = area.left; x < area.left + area.width; ++x) {
+            const sf::Color pixel = screen.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            sum += pixel.r - pixel.b;
+        }
+    return sum / (area.width * area.height);
+}
+
 class AwareLobby : public ::testing::Test {
 protected:
     // Before any socket of a test exists: the headless X server lives as long as this process and would keep
@@ -385,7 +399,8 @@ TEST_F(AwareLobby, ARightClickMutesAPlayerAcrossARestart)
     EXPECT_EQ(rowText(*after, 1, candidates), std::optional<std::string>("before the mute")) << "her line is hidden";
     stop();
 
-    // After a restart the mute still holds.
+    // After a restart the mute still holds; this time the lines carry their arrival time.
+    std::ofstream(run.file("settings.ini"), std::ios::app) << "chat.timestamps = true\n";
     launch();
     server.sendToClient(std::move(wire::message(wire::Chat).string("quorra").string("quorra speaks")));
     server.sendToClient(serverLine("after the mute"));
@@ -394,6 +409,30 @@ TEST_F(AwareLobby, ARightClickMutesAPlayerAcrossARestart)
     });
     ASSERT_TRUE(restarted) << client->standardOutput();
     EXPECT_FALSE(rowText(*restarted, 1, candidates).has_value()) << "nothing above: Quorra's line is hidden";
+    EXPECT_GT(countNear(*restarted, chatRows().row(0), sf::Color(170, 170, 170), 12), 20) << "the grey time stamp";
+
+    // A line that names the local player sits on a tinted row.
+    server.sendToClient(std::move(wire::message(wire::Chat).string("brimble").string("gg Demo, one more?")));
+    const auto mentioned = screenUntil(display, screenshotPath("awareness.png"), [&](const sf::Image& screen) {
+        return warmth(screen, chatRows().row(0)) > warmth(screen, chatRows().row(1)) + 25;
+    });
+    EXPECT_TRUE(mentioned) << "the mention is not highlighted";
+
+    // The settings screen lists her with an "Unmute", which lifts the mute.
+    const sf::FloatRect settingsButton = settingsButtonArea(1920.0f);
+    ASSERT_TRUE(pointerShownAt(display, static_cast<int>(settingsButton.left + settingsButton.width / 2),
+                               static_cast<int>(settingsButton.top + settingsButton.height / 2),
+                               screenshotPath("aware_mute_pointer.png"), 40s));
+    display.click(1);
+    const SettingsLayout settings = settingsLayout(1920.0f, 1080.0f, scale.sx, scale.sy);
+    const sf::FloatRect panel = settings.panels[1]; // the chat's rows sit under the display's
+    const int unmuteX = static_cast<int>(panel.left + panel.width - 36.0f - 80.0f);
+    const int unmuteY = static_cast<int>(panel.top + 80.0f + settings.rowHeight * 6 + 22.0f);
+    ASSERT_TRUE(pointerShownAt(display, unmuteX, unmuteY, screenshotPath("aware_unmute.png"), 40s));
+    display.click(1);
+    EXPECT_TRUE(eventually([&] {
+        return readFile(run.file("settings.ini")).find("chat.muted = \n") != std::string::npos;
+    }, 20s)) << readFile(run.file("settings.ini"));
     stop();
 }
 

@@ -459,7 +459,7 @@ TEST(AwareMatch, ASilentServerShowsConnectionUnstableUntilTheStreamResumes)
     server.sendToClient(script::roster(lobby, {{"demo", 1, true}, {"brimble", 200, true}}));
     const std::vector<std::uint8_t> cells(16 * 16, 0);
     server.sendToClient(script::MatchUpdate(lobby)
-                            .gameMode(512)
+                            .gameMode(wire::GameModeClassic)
                             .grid(16, 16, cells)
                             .teamBases({{0, {0, 0}}, {1, {-100, -100}}})
                             .teams({{"demo", 1}, {"brimble", 0}})

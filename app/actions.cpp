@@ -1,6 +1,8 @@
 #include "app/actions.hpp"
 
 #include "app/frame_state.hpp"
+#include "app/lobby_chat.hpp"
+#include "app/screens.hpp"
 #include "app/settings_screen.hpp"
 #include "match/match_group.hpp"
 #include "match/roster.hpp"
@@ -53,8 +55,17 @@ void onEnterReleased()
         frame.chatActive = true;
     } else if (!frame.chatInput.empty()) {
         sendChat(frame.chatInput);
+        lobbyChatView().recall.remember(frame.chatInput);
         frame.chatInput.clear();
     }
+}
+
+void onChatKeyPressed(int key)
+{
+    // Only while the chat box is on the screen: in a match the arrows steer.
+    if (!chatKeysAllowed() || !frameState().chatActive || matchShown())
+        return;
+    onLobbyChatKey(static_cast<sf::Keyboard::Key>(key));
 }
 
 void onKeypadMinusReleased()

@@ -14,6 +14,9 @@ bool chatKeysAllowed();
 void onEscapeReleased();
 // Enter released: open the chat, or send the typed line and empty it (chat stays open).
 void onEnterReleased();
+// A key pressed while the lobby chat has focus: scrolling (Page Up, Page Down, End) and recalling sent lines (Up,
+// Down).
+void onChatKeyPressed(int key);
 // Keypad minus released: flip keyboard-and-controller and set the input mode to 4 or 1.
 void onKeypadMinusReleased();
 // A typed character: backspace (8) removes one, 32 to 128 append one byte, the rest is ignored.

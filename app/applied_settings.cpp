@@ -21,6 +21,7 @@ AudioMix audioMixFor(const PlayerSettings& settings, bool focused)
     mix.master = static_cast<float>(settings.masterVolume);
     mix.music = static_cast<float>(settings.musicVolume);
     mix.effects = static_cast<float>(settings.effectsVolume);
+    mix.alerts = static_cast<float>(settings.alertsVolume);
     mix.silenced = settings.muteInBackground && !focused;
     return mix;
 }

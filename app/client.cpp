@@ -1,6 +1,7 @@
 #include "app/client.hpp"
 
 #include "app/actions.hpp"
+#include "app/attention.hpp"
 #include "app/close_signals.hpp"
 #include "app/desktop_session.hpp"
 #include "app/display_check.hpp"
@@ -87,6 +88,7 @@ void runFrameLoop(sf::RenderWindow& window)
         drainEvents(window);
         if (!window.isOpen())
             break;
+        updateAttention(); // after the focus events, before the screens
         captureController(); // after the polling that updates it, before anything reads it
         runControllerShortcuts(controllerButton(6), controllerButton(7));
         drawFrame(window);

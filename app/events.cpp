@@ -2,6 +2,7 @@
 
 #include "app/actions.hpp"
 #include "app/applied_settings.hpp"
+#include "app/attention.hpp"
 #include "app/mouse_state.hpp"
 #include "app/screenshots.hpp"
 #include "app/settings.hpp"
@@ -26,11 +27,16 @@ EventOutcome handleEvent(const sf::Event& event)
     case sf::Event::MouseButtonReleased:
         releaseMouseButton(mouse(), event.mouseButton.button);
         break;
+    case sf::Event::MouseWheelScrolled:
+        if (event.mouseWheelScroll.wheel == sf::Mouse::VerticalWheel)
+            mouse().wheel += event.mouseWheelScroll.delta;
+        break;
     case sf::Event::TextEntered:
         onTextEntered(event.text.unicode);
         break;
     case sf::Event::KeyPressed:
         onSettingsKeyPressed(event.key.code); // a key being bound on the settings screen
+        onChatKeyPressed(event.key.code);     // on press, so that held keys repeat
         break;
     case sf::Event::KeyReleased:
         // Shortcuts act on release only.
@@ -46,6 +52,9 @@ EventOutcome handleEvent(const sf::Event& event)
     case sf::Event::GainedFocus:
     case sf::Event::LostFocus:
         onWindowFocusChanged(event.type == sf::Event::GainedFocus, Settings::instance().window());
+        if (event.type == sf::Event::GainedFocus)
+            onAttentionFocusGained();
+        logLine(event.type == sf::Event::GainedFocus ? "Window in front" : "Window in the background");
         break;
     case sf::Event::Resized:
         if (sf::RenderWindow* window = Settings::instance().window())

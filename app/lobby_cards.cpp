@@ -2,6 +2,8 @@
 // indicator, the name and avatar of the slot's player or "Waiting..." while the slot is empty.
 #include "app/lobby_panels.hpp"
 
+#include "app/chat_mutes.hpp"
+#include "app/mouse_state.hpp"
 #include "app/widgets.hpp"
 #include "match/match_group.hpp"
 #include "match/roster.hpp"
@@ -26,6 +28,7 @@ namespace {
 struct CardPlayer {
     std::string displayName;
     bool ready = false;
+    bool muted = false;
     std::shared_ptr<const User> user;
 };
 
@@ -39,6 +42,7 @@ std::optional<CardPlayer> slotPlayer(const PlayerList& players, std::size_t slot
     card.user = player.user;
     card.displayName = player.user ? player.user->displayName : player.name;
     card.ready = player.ready;
+    card.muted = card.user && accountMuted(card.user->id);
     return card;
 }
 
@@ -107,10 +111,28 @@ void drawCard(sf::RenderTarget& target, const LobbyLayout& layout, const sf::Flo
     sf::Text name(player->displayName, getFont("exo2"), static_cast<unsigned>(30.0f * s));
     name.setStyle(sf::Text::Bold);
     // Long names shrink to fit beside the avatar, short of the ready indicator.
-    const float room = card.left + card.width - 18.0f * s - textLeft;
+    const float room = card.left + card.width - (player->muted ? 52.0f : 18.0f) * s - textLeft; // clear of the mark
     while (name.getLocalBounds().width > room && name.getCharacterSize() > 12)
         name.setCharacterSize(name.getCharacterSize() - 1);
     drawShadowedText(target, name, {textLeft, card.top + 12.0f * s}, {1.5f, 2.0f});
+
+    if (player->muted) {
+        // A small crossed-out speech mark in the card's top right corner, left of the ready indicator.
+        const float side = 26.0f * s;
+        const sf::Vector2f corner(card.left + card.width - 10.0f * s - side - 8.0f * s, card.top + 8.0f * s);
+        sf::RectangleShape bubble({side, side * 0.7f});
+        bubble.setPosition(corner);
+        bubble.setFillColor(sf::Color(40, 40, 40, 220));
+        bubble.setOutlineThickness(2.0f);
+        bubble.setOutlineColor(sf::Color(230, 230, 230));
+        target.draw(bubble);
+        sf::RectangleShape strike({side * 1.3f, 3.0f * s});
+        strike.setOrigin(side * 0.65f, 1.5f * s);
+        strike.setPosition(corner.x + side / 2.0f, corner.y + side * 0.35f);
+        strike.setRotation(-35.0f);
+        strike.setFillColor(sf::Color(235, 50, 40));
+        target.draw(strike);
+    }
 
     const float strength = indicatorStrength(indicator);
     if (player->ready || strength > 0.0f) {
@@ -124,6 +146,25 @@ void drawCard(sf::RenderTarget& target, const LobbyLayout& layout, const sf::Flo
 }
 
 } // namespace
+
+void updatePlayerCards(const LobbyLayout& layout)
+{
+    const MouseState& pointer = mouse();
+    if (pointer.buttons[sf::Mouse::Right] != ButtonReleased)
+        return;
+    const RosterPointer roster = currentRoster();
+    for (std::size_t slot = 0; slot < LobbySlotCount; ++slot) {
+        if (!insideRect(lobbyCard(layout, static_cast<int>(slot)), static_cast<float>(pointer.scaledX),
+                        static_cast<float>(pointer.scaledY)))
+            continue;
+        const std::optional<CardPlayer> player = slotPlayer(*roster, slot);
+        if (player && player->user) {
+            rememberAccountName(player->user->id, player->displayName);
+            toggleMute(player->user->id);
+        }
+        return;
+    }
+}
 
 void drawPlayerCards(sf::RenderTarget& target, const LobbyLayout& layout)
 {

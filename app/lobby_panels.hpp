@@ -13,14 +13,16 @@ class Text;
 
 namespace rz {
 
-// The five player cards with their colour fades, names, ready marks and avatars.
+// The five player cards with their colour fades, names, ready marks, avatars and muted marks.
 void drawPlayerCards(sf::RenderTarget& target, const LobbyLayout& layout);
 // The miniature arena and, over it, the effect layer where the lobby flame burns.
 void drawLobbyMap(sf::RenderTarget& target, const LobbyLayout& layout);
 // The three rule rows; hovering "< List >" asks the frame loop for the powerups tooltip.
 void drawGameRules(sf::RenderTarget& target, const LobbyLayout& layout);
-// The chat box: drains the inbox into the history, draws the newest lines and the line being typed.
+// The chat box as updateLobbyChat left it: the shown lines and the line being typed. Reads only.
 void drawLobbyChat(sf::RenderTarget& target, const LobbyLayout& layout);
+// A right click on a card mutes or unmutes its player (never the local one). Before the cards are drawn.
+void updatePlayerCards(const LobbyLayout& layout);
 
 // Shared by the pieces: a panel's backdrop and glass frame, and a heading above it.
 void drawPanel(sf::RenderTarget& target, const sf::FloatRect& area);

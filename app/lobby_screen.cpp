@@ -8,6 +8,7 @@
 #include "app/widgets.hpp"
 #include "match/match_group.hpp"
 #include "match/sound.hpp"
+#include "app/lobby_chat.hpp"
 #include "app/lobby_panels.hpp"
 #include "app/lobby_screen_logic.hpp"
 #include "net/lobby_state.hpp"
@@ -118,6 +119,8 @@ void updateLobbyScreen()
     refreshRoster();
     const LobbyLayout layout = currentLayout();
     const bool countdown = advanceCountdown();
+    updatePlayerCards(layout); // first: a mute made this frame already hides its lines below
+    updateLobbyChat(layout);
     updateChatFocus(layout);
     pressButtons(layout);
     if (!countdown)

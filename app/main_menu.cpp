@@ -3,6 +3,7 @@
 #include "app/frame_state.hpp"
 #include "app/main_menu_layout.hpp"
 #include "app/mouse_state.hpp"
+#include "app/queue_time.hpp"
 #include "app/screens.hpp"
 #include "app/settings.hpp"
 #include "app/settings_screen.hpp"
@@ -165,6 +166,15 @@ void drawQueueBand(sf::RenderTarget& target, const MainMenuLayout& layout)
     const float x = panel.left + (panel.width - bounds.width) / 2.0f - bounds.left;
     const float y = static_cast<float>(static_cast<int>(top + (bandHeight - static_cast<float>(size) - bounds.top) / 2.0f));
     drawShadowedText(target, text, {x, y}, {0.0f, 2.0f * layout.sy});
+
+    // The time in the queue, smaller, to the right of the caption.
+    const std::int64_t waited = static_cast<std::int64_t>(lobbyState().queueClock.elapsedSeconds());
+    sf::Text clock(queueTimeText(waited), getFont("acens"), static_cast<unsigned>(26.0f * layout.sy));
+    const sf::FloatRect clockBounds = clock.getLocalBounds();
+    const float clockY = static_cast<float>(
+        static_cast<int>(top + (bandHeight - clockBounds.height) / 2.0f - clockBounds.top));
+    drawShadowedText(target, clock, {x + bounds.left + bounds.width + 40.0f * layout.sx - clockBounds.left, clockY},
+                     {0.0f, 2.0f * layout.sy});
 
     drawImage("ui/separator", panel.left, top - 1.0f, panel.width, -1, 255);
     drawImage("ui/separator", panel.left, top + bandHeight - 1.0f, panel.width, -1, 255);

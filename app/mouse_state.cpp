@@ -20,6 +20,7 @@ void advanceMouse(MouseState& state, sf::Vector2i position)
     // One horizontal ratio for both axes, as the layouts expect.
     state.scaledX = saturatingInt(static_cast<double>(position.x) * state.scale);
     state.scaledY = saturatingInt(static_cast<double>(position.y) * state.scale);
+    state.wheel = 0.0f;
     for (std::int32_t& phase : state.buttons) {
         if (phase == ButtonPressed)
             phase = ButtonHeld;

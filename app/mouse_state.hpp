@@ -15,6 +15,7 @@ struct MouseState {
     std::int32_t dx = 0, dy = 0;           // movement since the previous frame
     std::int32_t buttons[3] = {ButtonUp, ButtonUp, ButtonUp}; // left, right, middle
     float scale = 1.0f;                    // "window.width" / window pixel width, set once at start-up
+    float wheel = 0.0f; // vertical wheel notches since the frame began, positive away from the player
 };
 
 // The frame group's mouse (app/frame_state.hpp). Frame loop only.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -40,12 +41,12 @@ int roundedClamp(double value, int low, int high)
     return static_cast<int>(std::lround(std::clamp(value, static_cast<double>(low), static_cast<double>(high))));
 }
 
-void readVolume(int& field, const std::string& value)
+void readVolume(int& field, const std::string& value, int fallback = 100)
 {
     if (const auto number = numberIn(value))
         field = roundedClamp(*number, 0, 100);
     else
-        field = 100;
+        field = fallback;
 }
 
 std::optional<bool> booleanIn(const std::string& text)
@@ -143,6 +144,21 @@ const std::vector<PlayerSettingKey> keyTable = {
                              : DefaultStickDeadZone;
      },
      [](const PlayerSettings& s) { return formatNumber(s.deadZone); }},
+    {"alerts.enabled",
+     [](PlayerSettings& s, const std::string& v) { s.alertsEnabled = booleanIn(v).value_or(true); },
+     [](const PlayerSettings& s) { return boolText(s.alertsEnabled); }},
+    {"audio.alerts", [](PlayerSettings& s, const std::string& v) { readVolume(s.alertsVolume, v, 80); },
+     [](const PlayerSettings& s) { return std::to_string(s.alertsVolume); }},
+    {"chat.timestamps",
+     [](PlayerSettings& s, const std::string& v) { s.chatTimestamps = booleanIn(v).value_or(false); },
+     [](const PlayerSettings& s) { return boolText(s.chatTimestamps); }},
+    {"chat.muted", [](PlayerSettings& s, const std::string& v) { s.mutedAccounts = readMutedAccounts(v); },
+     [](const PlayerSettings& s) {
+         std::string text;
+         for (const std::int32_t id : s.mutedAccounts)
+             text += (text.empty() ? "" : ",") + std::to_string(id);
+         return text;
+     }},
 };
 
 const PlayerSettingKey* findKey(const std::string& name)
@@ -175,7 +191,9 @@ bool PlayerSettings::operator==(const PlayerSettings& other) const
            effectsVolume == other.effectsVolume && muteInBackground == other.muteInBackground &&
            frameLimit == other.frameLimit && backgroundFrameLimit == other.backgroundFrameLimit &&
            displayMode == other.displayMode && windowSize == other.windowSize &&
-           movementKeys == other.movementKeys && deadZone == other.deadZone;
+           movementKeys == other.movementKeys && deadZone == other.deadZone &&
+           alertsEnabled == other.alertsEnabled && alertsVolume == other.alertsVolume &&
+           chatTimestamps == other.chatTimestamps && mutedAccounts == other.mutedAccounts;
 }
 
 int clampFrameLimit(int framesPerSecond)
@@ -196,6 +214,24 @@ sf::Vector2u clampWindowSize(sf::Vector2u size)
 {
     return {std::clamp(size.x, MinimumWindowWidth, MaximumWindowSide),
             std::clamp(size.y, MinimumWindowHeight, MaximumWindowSide)};
+}
+
+std::vector<std::int32_t> readMutedAccounts(const std::string& text)
+{
+    std::vector<std::int32_t> ids;
+    for (const std::string& field : split(text, ",")) {
+        const std::string item = trim(field);
+        if (item.empty() || item.size() > 10 ||
+            !std::all_of(item.begin(), item.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            continue;
+        const long long value = std::stoll(item);
+        if (value > INT32_MAX)
+            continue;
+        const auto id = static_cast<std::int32_t>(value);
+        if (std::find(ids.begin(), ids.end(), id) == ids.end() && ids.size() < MaxMutedAccounts)
+            ids.push_back(id);
+    }
+    return ids;
 }
 
 const std::vector<PlayerSettingKey>& playerSettingKeys()

@@ -9,6 +9,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct PlayerSettings {
     sf::Vector2u windowSize{1280, 720}; // of the windowed mode; at least 800 x 600
     MovementKeys movementKeys = DefaultMovementKeys; // up, left, down, right
     float deadZone = DefaultStickDeadZone;           // 0.05..0.5
+    bool alertsEnabled = true; // the task bar and a chime call the player back while the window is in the background
+    int alertsVolume = 80;     // 0..100, scaled by the master volume only
+    bool chatTimestamps = false;
+    std::vector<std::int32_t> mutedAccounts; // account ids, each once, in the order they were muted
 
     bool operator==(const PlayerSettings& other) const;
     bool operator!=(const PlayerSettings& other) const { return !(*this == other); }
@@ -39,6 +44,10 @@ constexpr unsigned MinimumWindowHeight = 600;
 int clampFrameLimit(int framesPerSecond);           // 0, or 10..1000 (1..9 count as 10)
 int clampBackgroundFrameLimit(int framesPerSecond); // 0, or 5..1000
 sf::Vector2u clampWindowSize(sf::Vector2u size);
+// At most this many muted accounts are kept: a hand-edited file cannot make the chat filter grow without bound.
+constexpr std::size_t MaxMutedAccounts = 500;
+// "12,34": ids that do not read, are negative or repeat are dropped.
+std::vector<std::int32_t> readMutedAccounts(const std::string& text);
 
 // The keys in file order, each with how it reads and writes its value.
 struct PlayerSettingKey {

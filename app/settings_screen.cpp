@@ -1,6 +1,7 @@
 #include "app/settings_screen.hpp"
 
 #include "app/applied_settings.hpp"
+#include "app/chat_mutes.hpp"
 #include "app/frame_state.hpp"
 #include "app/mouse_state.hpp"
 #include "app/screens.hpp"
@@ -32,7 +33,9 @@ const int BackgroundPresets[] = {0, 5, 10, 15, 30, 60};
 const char* const DirectionNames[] = {"Up", "Left", "Down", "Right"};
 const sf::Color Amber(255, 200, 0);
 
-enum Slider : int { NoSlider = -1, MasterSlider, MusicSlider, EffectsSlider, DeadZoneSlider };
+enum Slider : int { NoSlider = -1, MasterSlider, MusicSlider, EffectsSlider, DeadZoneSlider, AlertsSlider };
+// The muted players listed under the chat settings; more are summed up in one line.
+constexpr int MutedRowsShown = 3;
 
 struct SettingsScreenState {
     bool open = false;
@@ -229,6 +232,59 @@ void drawSound(sf::RenderTarget& target, const SettingsLayout& layout)
                     draft.muteInBackground)) {
         draft.muteInBackground = !draft.muteInBackground;
         changePlayerSettings(draft);
+    }
+
+    float alerts = static_cast<float>(draft.alertsVolume);
+    const SliderOutcome outcome = slider(target, rowOf(layout, 0, 4), AlertsSlider, "Alerts",
+                                         std::to_string(draft.alertsVolume) + " %", alerts, 0.0f, 100.0f);
+    draft.alertsVolume = static_cast<int>(std::lround(alerts));
+    if (outcome.moved)
+        applyPlayerSettings(draft, Settings::instance().window());
+    if (outcome.finished) {
+        changePlayerSettings(draft);
+        playAlertSound(audioPath("sound/alert.wav")); // the chime itself, as loud as it will call
+    }
+    const Row enabled = rowOf(layout, 0, 5);
+    drawLabel(target, "Alerts in background", enabled.left, enabled.top + 8.0f * enabled.sy, enabled.sy);
+    if (smallButton(draft.alertsEnabled ? "On" : "Off", enabled.right - width, enabled.top, width, enabled,
+                    draft.alertsEnabled)) {
+        draft.alertsEnabled = !draft.alertsEnabled;
+        changePlayerSettings(draft);
+    }
+}
+
+// The chat's settings under the display ones: timestamps, and the muted players with an "Unmute" each.
+void drawChat(sf::RenderTarget& target, const SettingsLayout& layout)
+{
+    PlayerSettings& draft = screen().draft;
+    const Row stamps = rowOf(layout, 1, 4);
+    drawLabel(target, "Chat timestamps", stamps.left, stamps.top + 8.0f * stamps.sy, stamps.sy);
+    const float width = 140.0f * stamps.sx;
+    if (smallButton(draft.chatTimestamps ? "On" : "Off", stamps.right - width, stamps.top, width, stamps,
+                    draft.chatTimestamps)) {
+        draft.chatTimestamps = !draft.chatTimestamps;
+        changePlayerSettings(draft);
+    }
+
+    const Row heading = rowOf(layout, 1, 5);
+    drawLabel(target, draft.mutedAccounts.empty() ? "Muted players: none" : "Muted players", heading.left,
+              heading.top + 8.0f * heading.sy, heading.sy);
+    const int count = static_cast<int>(draft.mutedAccounts.size());
+    for (int index = 0; index < std::min(count, MutedRowsShown); ++index) {
+        const Row row = rowOf(layout, 1, 6 + index);
+        const std::int32_t id = draft.mutedAccounts[static_cast<std::size_t>(index)];
+        drawLabel(target, mutedAccountName(id), row.left, row.top + 8.0f * row.sy, row.sy);
+        const float unmuteWidth = 160.0f * row.sx;
+        if (smallButton("Unmute", row.right - unmuteWidth, row.top, unmuteWidth, row)) {
+            draft.mutedAccounts.erase(draft.mutedAccounts.begin() + index);
+            changePlayerSettings(draft);
+            break;
+        }
+    }
+    if (count > MutedRowsShown) {
+        const Row more = rowOf(layout, 1, 6 + MutedRowsShown);
+        drawLabel(target, "and " + std::to_string(count - MutedRowsShown) + " more", more.left,
+                  more.top + 8.0f * more.sy, more.sy);
     }
 }
 
@@ -431,6 +487,7 @@ void drawSettingsScreen()
     drawPanel(*target, layout.panels[2], "Controls", scale.sx, scale.sy);
     drawSound(*target, layout);
     drawDisplay(*target, layout);
+    drawChat(*target, layout);
     drawControls(*target, layout);
 }
 

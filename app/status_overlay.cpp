@@ -1,6 +1,9 @@
 #include "app/status_overlay.hpp"
 
+#include "app/connection_notice.hpp"
 #include "app/frame_state.hpp"
+#include "app/link_quality_display.hpp"
+#include "app/screens.hpp"
 #include "app/settings.hpp"
 #include "app/widgets.hpp"
 #include "match/player.hpp"
@@ -25,19 +28,20 @@ constexpr float BandHeight = 84.0f;
 constexpr float BandFade = 160.0f;
 constexpr int SpinnerSteps = 37;
 
-sf::Text statusText(const std::string& string)
+sf::Text statusText(const std::string& string, unsigned size = 16)
 {
-    sf::Text text(string, getFont("arial"), 16);
+    sf::Text text(string, getFont("arial"), size);
     text.setStyle(sf::Text::Bold | sf::Text::Italic);
     return text;
 }
 
 // Black at (W - width - 10.5, y + 2), white at (W - width - 12, y).
-void drawRightAligned(sf::RenderTarget& target, const std::string& string, float width, float y)
+void drawRightAligned(sf::RenderTarget& target, const std::string& string, float width, float y,
+                      sf::Color colour = sf::Color::White, unsigned size = 16)
 {
-    sf::Text text = statusText(string);
+    sf::Text text = statusText(string, size);
     const float textWidth = text.getLocalBounds().width;
-    text.setFillColor(sf::Color::White);
+    text.setFillColor(colour);
     drawShadowedText(target, text, {width - textWidth - 12.0f, y}, {1.5f, 2.0f});
 }
 
@@ -92,8 +96,17 @@ void drawStatusOverlay()
     const float width = settings.get("window.width").asFloat();
     const float height = settings.get("window.height").asFloat();
     const ConnectionState& link = connection();
-    if (target)
-        drawRightAligned(*target, pingText(link.identified.load(), link.pingMean.load()), width, 18.0f);
+    const bool identified = link.identified.load();
+    if (target) {
+        const float ping = link.pingMean.load();
+        const std::int32_t loss = link.lossPercent.load();
+        // A poor link colours both lines, so that the reason it lags shows at a glance.
+        const sf::Color colour = identified ? linkLevelColour(linkLevel(ping, loss)) : sf::Color::White;
+        drawRightAligned(*target, pingText(identified, ping), width, 18.0f, colour);
+        if (identified)
+            drawRightAligned(*target, linkQualityText(link.jitterMean.load(), loss), width, 40.0f, colour, 13);
+    }
+    drawConnectionNotice(matchRunning());
     checkLossOfContact();
     if (target)
         drawRightAligned(*target, frameRateText(frameState().timer.framesPerSecond()), width, height - 32.0f);

@@ -96,6 +96,13 @@ void fuzzPlayerSettings(const std::string& text)
             (settings.backgroundFrameLimit >= 5 && settings.backgroundFrameLimit <= 1000));
     require(settings.windowSize.x >= rz::MinimumWindowWidth && settings.windowSize.y >= rz::MinimumWindowHeight);
     require(settings.deadZone >= 0.05f && settings.deadZone <= 0.5f);
+    require(percent(settings.alertsVolume));
+    require(settings.mutedAccounts.size() <= rz::MaxMutedAccounts);
+    for (std::size_t i = 0; i < settings.mutedAccounts.size(); ++i) {
+        require(settings.mutedAccounts[i] >= 0);
+        for (std::size_t j = 0; j < i; ++j)
+            require(settings.mutedAccounts[j] != settings.mutedAccounts[i]);
+    }
     const std::string rendered = rz::renderPlayerSettings(lines, settings);
     const std::vector<std::string> renderedLines = rz::settingsLines(rendered);
     require(rz::readPlayerSettings(renderedLines) == settings);

@@ -27,6 +27,7 @@ struct SoundEntry {
     sf::SoundBuffer buffer;
     sf::Sound voice;
     std::uint32_t starts = 0;
+    bool alertChannel = false; // played by playAlertSound: its own gain, never silenced
 };
 
 // Entries of a silent client keep their bookkeeping but own no audio objects: creating one would make the audio
@@ -84,7 +85,12 @@ bool fileDecodes(const std::string& path)
     return file.openFromFile(path);
 }
 
-void startSound(const std::string& path, const float* volume)
+float entryGain(const SoundEntry& entry)
+{
+    return entry.alertChannel ? alertGain(currentMix) : mixGain(currentMix, currentMix.effects);
+}
+
+void startSound(const std::string& path, const float* volume, bool alertChannel = false)
 {
     SoundCache& cache = soundCache();
     std::lock_guard<std::mutex> lock(cache.guard);
@@ -126,7 +132,8 @@ void startSound(const std::string& path, const float* volume)
     SoundEntry& entry = *found->second;
     if (volume)
         entry.volume = *volume;
-    entry.voice.setVolume(entry.volume * mixGain(currentMix, currentMix.effects));
+    entry.alertChannel = alertChannel;
+    entry.voice.setVolume(entry.volume * entryGain(entry));
     if (entry.loaded) {
         entry.voice.play(); // one voice per path: a sound still playing starts over
         entry.starts += 1;
@@ -151,6 +158,12 @@ void playSound(const std::string& path)
 void playSoundAt(const std::string& path, float volume)
 {
     startSound(path, &volume);
+}
+
+void playAlertSound(const std::string& path)
+{
+    const float full = 100.0f;
+    startSound(path, &full, true);
 }
 
 void playMusic(const std::string& path, float volume)
@@ -204,12 +217,23 @@ void stopMusic()
         player.music->stop();
 }
 
+namespace {
+float volumeFraction(float volume)
+{
+    return volume < 0.0f ? 0.0f : volume > 100.0f ? 1.0f : volume / 100.0f;
+}
+} // namespace
+
 float mixGain(const AudioMix& mix, float channel)
 {
     if (mix.silenced)
         return 0.0f;
-    auto fraction = [](float volume) { return volume < 0.0f ? 0.0f : volume > 100.0f ? 1.0f : volume / 100.0f; };
-    return fraction(mix.master) * fraction(channel);
+    return volumeFraction(mix.master) * volumeFraction(channel);
+}
+
+float alertGain(const AudioMix& mix)
+{
+    return volumeFraction(mix.master) * volumeFraction(mix.alerts);
 }
 
 void setAudioMix(const AudioMix& mix)
@@ -219,9 +243,8 @@ void setAudioMix(const AudioMix& mix)
     std::lock_guard<std::mutex> cacheLock(cache.guard);
     std::lock_guard<std::mutex> musicLock(player.guard);
     currentMix = mix;
-    const float effectsGain = mixGain(mix, mix.effects);
     for (auto& [path, entry] : cache.entries)
-        entry->voice.setVolume(entry->volume * effectsGain);
+        entry->voice.setVolume(entry->volume * entryGain(*entry));
     if (player.music)
         player.music->setVolume(player.volume * mixGain(mix, mix.music));
 }

@@ -12,6 +12,9 @@ namespace rz {
 void playSound(const std::string& path);
 // Sets the entry's volume (0 to 100), then plays.
 void playSoundAt(const std::string& path, float volume);
+// Plays on the alert channel: at master/100 x alerts/100, and heard even while the mix is silenced, since it is
+// meant for a player whose window is in the background.
+void playAlertSound(const std::string& path);
 
 // Starts a looping track. The track already playing from the same path goes on undisturbed; the same path after a
 // stop starts again. A file that fails to open leaves no music and no remembered path.
@@ -26,11 +29,14 @@ struct AudioMix {
     float music = 100.0f;
     float effects = 100.0f;
     bool silenced = false;
+    float alerts = 80.0f; // the alert chime's channel, which `silenced` leaves alone
 };
 void setAudioMix(const AudioMix& mix);
 AudioMix audioMix();
 // The gain a channel volume of 0..100 gets from the mix, 0 to 1.
 float mixGain(const AudioMix& mix, float channel);
+// The alert channel's gain: master x alerts, whether or not the mix is silenced.
+float alertGain(const AudioMix& mix);
 
 // "music/" + one of the five match tracks + ".ogg", after reseeding the random source from the wall clock.
 std::string pickMatchTrack();

@@ -12,13 +12,15 @@ void ChatInbox::push(ChatLine line)
     lines.push_back(std::move(line));
 }
 
-void ChatInbox::drainInto(ChatHistory& history)
+std::size_t ChatInbox::drainInto(ChatHistory& history, std::int64_t arrivedAt)
 {
     std::lock_guard<std::mutex> lock(inboxMutex);
+    const std::size_t moved = lines.size();
     while (!lines.empty()) {
-        history.append(std::move(lines.front()));
+        history.append(std::move(lines.front()), arrivedAt);
         lines.pop_front();
     }
+    return moved;
 }
 
 std::size_t ChatInbox::size() const
@@ -33,11 +35,14 @@ void ChatInbox::clear()
     lines.clear();
 }
 
-void ChatHistory::append(ChatLine line)
+void ChatHistory::append(ChatLine line, std::int64_t arrivedAt)
 {
-    if (lines.size() >= MaxChatHistoryLines)
+    if (lines.size() >= MaxChatHistoryLines) {
         lines.pop_front();
+        arrivals.pop_front();
+    }
     lines.push_back(std::move(line));
+    arrivals.push_back(arrivedAt);
 }
 
 std::vector<ChatLine> ChatHistory::newestLines(std::size_t count) const

@@ -6,6 +6,13 @@
 
 namespace rz {
 
+void notePingSent()
+{
+    ConnectionState& link = connection();
+    link.linkQuality.pingSent();
+    link.lossPercent.store(link.linkQuality.lossPercent().value_or(-1));
+}
+
 void onPing(wire::Reader&)
 {
     sendToServer(wire::pongMessage());
@@ -22,6 +29,10 @@ void onPong(wire::Reader& reader)
     link.contactClock.restart();
     link.lastLatency.store(latency);
     link.pingMean.store(link.pingSamples.add(static_cast<float>(latency)));
+    if (link.linkQuality.pongReceived(latency)) {
+        link.jitterMean.store(link.linkQuality.jitterMilliseconds());
+        link.lossPercent.store(link.linkQuality.lossPercent().value_or(-1));
+    }
     // Identified from the moment Identify leaves; a lost one is repeated after the next loss of contact.
     if (!link.identified.load()) {
         sendToServer(wire::identifyMessage(localUser().token));
@@ -32,6 +43,7 @@ void onPong(wire::Reader& reader)
 void pingAfterJoin()
 {
     sendToServer(wire::pingMessage());
+    notePingSent();
     connection().pingClock.restart();
     connection().contactClock.restart();
 }

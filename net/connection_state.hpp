@@ -1,5 +1,6 @@
 #pragma once
 // State of the link to the game server: lives until loss of contact (the socket for the whole run).
+#include "net/link_quality.hpp"
 #include "net/ping_average.hpp"
 #include "net/shared_clock.hpp"
 
@@ -26,6 +27,9 @@ struct ConnectionState {
     // Since the last Ping sent or valid Pong received: the latency of the next Pong. Packet thread only.
     SharedClock pingClock;
     PingAverage pingSamples; // packet thread only
+    LinkQuality linkQuality; // packet thread only
+    std::atomic<float> jitterMean{0.0f};        // packet thread writes, overlay reads
+    std::atomic<std::int32_t> lossPercent{-1}; // packet thread writes, overlay reads; -1 until it means something
 
     // Set while the packet thread is inside a handler: a handler blocked on a web lookup is not
     // silence from the server, so loss of contact waits for it.

@@ -22,7 +22,8 @@ void onJoinLobby(wire::Reader& reader)
 {
     setCurrentLobby(reader.string());
     LobbyState& lobby = lobbyState();
-    lobby.inQueue.store(false);
+    if (lobby.inQueue.exchange(false))
+        lobby.queuePlacements.fetch_add(1);
     connection().clientState.store(ClientState::Joining);
     lobby.slotColours.startJoining();
     pingAfterJoin();
@@ -56,7 +57,10 @@ void onChat(wire::Reader& reader)
 
 void onQueueJoin(wire::Reader&)
 {
-    lobbyState().inQueue.store(true);
+    // A repeated answer (a lossy link) while already queued does not restart the time in the queue.
+    LobbyState& lobby = lobbyState();
+    if (!lobby.inQueue.exchange(true))
+        lobby.queueClock.restart();
 }
 
 void onQueueLeave(wire::Reader&)

@@ -6,6 +6,7 @@
 #include "net/chat_log.hpp"
 #include "net/guarded_text.hpp"
 #include "net/input_mode.hpp"
+#include "net/shared_clock.hpp"
 #include "net/slot_colours.hpp"
 #include "protocol/wire.hpp"
 #include "resources/countdown.hpp"
@@ -28,6 +29,8 @@ struct LobbyState {
     std::vector<LobbyListEntry> lobbyList;
 
     std::atomic<bool> inQueue{false}; // packet thread writes (QueueJoin, QueueLeave, JoinLobby)
+    std::atomic<std::uint32_t> queuePlacements{0}; // packet thread counts each JoinLobby that ends a queue
+    SharedClock queueClock; // packet thread restarts when a queue begins; the queue band reads it
 
     GuardedText currentLobbyId; // the lobby the server placed us in; empty when in none
     GuardedText activeLobbyId;  // copy of the current id that loss of contact empties; match messages use it

@@ -65,6 +65,9 @@ void resetNetworkState()
     link.contactClock.restart();
     link.pingClock.restart();
     link.pingSamples = PingAverage();
+    link.linkQuality = LinkQuality();
+    link.jitterMean.store(0.0f);
+    link.lossPercent.store(-1);
     link.dispatchRunning.store(false);
     resetLobbyState();
 }

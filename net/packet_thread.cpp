@@ -1,5 +1,6 @@
 #include "net/packet_thread.hpp"
 
+#include "net/connection_handlers.hpp"
 #include "net/connection_state.hpp"
 #include "net/dispatch.hpp"
 #include "net/lobby_handlers.hpp"
@@ -65,6 +66,7 @@ void packetThread()
     while (!link.quit.load()) {
         if (pingTimer.expired()) {
             sendToServer(wire::pingMessage());
+            notePingSent();
             pingTimer.start(PingIntervalSeconds);
             link.pingClock.restart();
         }

@@ -65,6 +65,20 @@ Samples gemget()
     return s;
 }
 
+// The call back to the game from another window: two mellow notes a major third apart, descending, each left to
+// ring. Softer and rounder than the gem chime so that hearing it often does not grate.
+Samples alert()
+{
+    Samples s = silence(0.9f);
+    const float first = midiToHz(81), second = midiToHz(77);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = t_of(i);
+        const float late = t - 0.16f;
+        s[i] = 0.55f * chimeVoice(first, t, 0.22f) + (late > 0.f ? 0.6f * chimeVoice(second, late, 0.3f) : 0.f);
+    }
+    return s;
+}
+
 // A soft three-note chime, slightly inharmonic.
 Samples respawn()
 {
@@ -233,6 +247,7 @@ void addSoundJobs(JobList& jobs)
     addSound(jobs, "sound/teleport.wav", teleport);
     addSound(jobs, "sound/steam.wav", steam);
     addSound(jobs, "sound/shatter_02.wav", shatter);
+    addSound(jobs, "sound/alert.wav", alert);
 }
 
 }  // namespace gen

@@ -81,7 +81,7 @@ std::vector<std::string> textureManifest()
 const std::vector<std::string> kSounds = {"sound/gemget.wav",   "sound/invuln.wav",     "sound/boost.ogg",
                                           "sound/get.wav",      "sound/flame.wav",      "sound/teleport.wav",
                                           "sound/steam.wav",    "sound/respawn.wav",    "sound/shatter_02.wav",
-                                          "sound/tick.wav",     "sound/click.wav"};
+                                          "sound/tick.wav",     "sound/click.wav",      "sound/alert.wav"};
 const std::vector<std::string> kMusic = {"music/black_diamond.ogg",  "music/gears_of_progress.ogg", "music/one_minute.ogg",
                                          "music/swordfight_iii.ogg", "music/ultra_ambience.ogg",    "music/this_is_life.ogg"};
 

@@ -1,5 +1,6 @@
 // The main menu's layout at three resolutions.
 #include "app/main_menu_layout.hpp"
+#include "app/queue_time.hpp"
 #include "app/settings.hpp"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,18 @@ TEST(MainMenuLayout, RowsAreHitOneUnitBelowTheirTopAcrossThePanel)
     };
     for (const auto& c : cases)
         EXPECT_EQ(lobbyRowAt(layout, 3, c.x, c.y), c.row) << c.x << ", " << c.y;
+}
+
+TEST(QueueTime, MinutesAndSecondsThenHours)
+{
+    const struct {
+        std::int64_t seconds;
+        const char* text;
+    } cases[] = {{0, "0:00"},       {3, "0:03"},        {59, "0:59"},       {60, "1:00"},
+                 {754, "12:34"},    {3599, "59:59"},    {3600, "1:00:00"},  {3661, "1:01:01"},
+                 {36000 + 5, "10:00:05"}, {-4, "0:00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(queueTimeText(c.seconds), c.text) << c.seconds;
 }
 
 } // namespace

@@ -60,6 +60,9 @@ TEST(PlayerSettingsReader, NumbersAreClampedAndWhatDoesNotReadIsTheDefault)
         {"display.background-frame-limit = 2", &PlayerSettings::backgroundFrameLimit, 5},
         {"display.background-frame-limit = 30", &PlayerSettings::backgroundFrameLimit, 30},
         {"display.background-frame-limit = 0", &PlayerSettings::backgroundFrameLimit, 0},
+        {"audio.alerts = 35", &PlayerSettings::alertsVolume, 35},
+        {"audio.alerts = 400", &PlayerSettings::alertsVolume, 100},
+        {"audio.alerts = chime", &PlayerSettings::alertsVolume, 80},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readOne(c.line).*c.field, c.expected) << c.line;
@@ -93,6 +96,13 @@ TEST(PlayerSettingsReader, ChoicesSizesKeysAndTheDeadZone)
     EXPECT_FLOAT_EQ(readOne("controls.dead-zone = 2").deadZone, 0.5f);
     EXPECT_FLOAT_EQ(readOne("controls.dead-zone = 0").deadZone, 0.05f);
     EXPECT_FLOAT_EQ(readOne("controls.dead-zone = none").deadZone, 0.14f);
+    EXPECT_TRUE(defaults.alertsEnabled);
+    EXPECT_EQ(defaults.alertsVolume, 80);
+    EXPECT_FALSE(defaults.chatTimestamps);
+    EXPECT_TRUE(defaults.mutedAccounts.empty());
+    EXPECT_FALSE(readOne("alerts.enabled = off").alertsEnabled);
+    EXPECT_TRUE(readOne("alerts.enabled = sometimes").alertsEnabled);
+    EXPECT_TRUE(readOne("chat.timestamps = yes").chatTimestamps);
 
     // Later lines win; a line without "=" and a commented key count for nothing.
     const PlayerSettings read = readPlayerSettings(
@@ -100,6 +110,26 @@ TEST(PlayerSettingsReader, ChoicesSizesKeysAndTheDeadZone)
     EXPECT_EQ(read.masterVolume, 70);
     EXPECT_EQ(read.musicVolume, 100);
     EXPECT_EQ(read.effectsVolume, 100);
+}
+
+TEST(PlayerSettingsReader, MutedAccountsKeepValidIdsOnceInTheirOrder)
+{
+    const struct {
+        const char* line;
+        std::vector<std::int32_t> ids;
+    } cases[] = {
+        {"chat.muted = 12,34", {12, 34}},
+        {"chat.muted = 34, 12 ,34", {34, 12}},
+        {"chat.muted =", {}},
+        {"chat.muted = 7,,x,-3,1.5,99999999999,0", {7, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readOne(c.line).mutedAccounts, c.ids) << c.line;
+
+    std::string many = "chat.muted = ";
+    for (int id = 0; id < 2000; ++id)
+        many += std::to_string(id) + ",";
+    EXPECT_EQ(readOne(many).mutedAccounts.size(), MaxMutedAccounts);
 }
 
 TEST(PlayerSettingsReader, EveryKeyWritesWhatItReadsBack)
@@ -115,6 +145,10 @@ TEST(PlayerSettingsReader, EveryKeyWritesWhatItReadsBack)
     changed.windowSize = {1024, 768};
     changed.movementKeys = {sf::Keyboard::Up, sf::Keyboard::Numpad4, sf::Keyboard::LBracket, sf::Keyboard::Num9};
     changed.deadZone = 0.25f;
+    changed.alertsEnabled = false;
+    changed.alertsVolume = 45;
+    changed.chatTimestamps = true;
+    changed.mutedAccounts = {204, 3};
     const std::string text = renderPlayerSettings({}, changed);
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -124,6 +158,7 @@ TEST(PlayerSettingsReader, EveryKeyWritesWhatItReadsBack)
     EXPECT_EQ(readPlayerSettings(lines), changed) << text;
     EXPECT_NE(text.find("controls.left = Numpad4\n"), std::string::npos) << text;
     EXPECT_NE(text.find("display.window-size = 1024 x 768\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("chat.muted = 204,3\n"), std::string::npos) << text;
 }
 
 TEST(PlayerSettingsReader, ARewriteKeepsCommentsUnknownKeysAndOrder)

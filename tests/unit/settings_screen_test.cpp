@@ -89,5 +89,17 @@ TEST(AppliedSettings, TheMixFollowsTheVolumesAndMutesOnlyInTheBackgroundWhenAske
     EXPECT_FLOAT_EQ(mixGain(AudioMix(), 100.0f), 1.0f) << "the default mix leaves every volume as it is";
 }
 
+TEST(AppliedSettings, AlertsScaleWithTheMasterAndAreHeardWhileTheRestIsSilenced)
+{
+    PlayerSettings settings;
+    settings.masterVolume = 50;
+    settings.alertsVolume = 60;
+    settings.muteInBackground = true;
+    const AudioMix background = audioMixFor(settings, false);
+    EXPECT_TRUE(background.silenced);
+    EXPECT_FLOAT_EQ(alertGain(background), 0.3f);
+    EXPECT_FLOAT_EQ(alertGain(AudioMix()), 0.8f) << "the alert channel's default volume is 80";
+}
+
 } // namespace
 } // namespace rz

@@ -1,6 +1,9 @@
 // The status overlay's texts and its reconnect spinner.
 #include "app/status_overlay.hpp"
 
+#include "app/connection_notice.hpp"
+#include "app/link_quality_display.hpp"
+
 #include <gtest/gtest.h>
 
 namespace rz {
@@ -38,6 +41,40 @@ TEST(StatusOverlay, SpinnerSweepsEveryTwoSecondsAndCyclesColoursEachSecond)
     }
     EXPECT_EQ(spinnerColour(spinnerPhase(500)), sf::Color(0, 80, 255));  // Blue first
     EXPECT_EQ(spinnerColour(spinnerPhase(1500)), sf::Color(255, 0, 0)); // then Red
+}
+
+} // namespace
+} // namespace rz
+
+namespace rz {
+namespace {
+
+TEST(StatusOverlay, LinkQualityLineAndWarningLevels)
+{
+    EXPECT_EQ(linkQualityText(3.4f, 50), "jitter 3 ms  loss 50%");
+    EXPECT_EQ(linkQualityText(12.6f, 0), "jitter 13 ms  loss 0%");
+    EXPECT_EQ(linkQualityText(0.0f, -1), "jitter 0 ms"); // too few Pings for a loss yet
+
+    const struct {
+        float ping;
+        std::int32_t loss;
+        LinkLevel level;
+    } cases[] = {
+        {100.0f, 4, LinkLevel::Good},      {100.5f, 0, LinkLevel::Strained}, {20.0f, 5, LinkLevel::Strained},
+        {200.0f, 19, LinkLevel::Strained}, {200.5f, 0, LinkLevel::Poor},     {20.0f, 20, LinkLevel::Poor},
+        {20.0f, -1, LinkLevel::Good},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(linkLevel(c.ping, c.loss), c.level) << c.ping << " ms, " << c.loss << " %";
+    EXPECT_EQ(linkLevelColour(LinkLevel::Good), sf::Color::White);
+    EXPECT_NE(linkLevelColour(LinkLevel::Strained), linkLevelColour(LinkLevel::Poor));
+}
+
+TEST(StatusOverlay, ConnectionUnstableOnlyInARunningMatchAfterHalfASecond)
+{
+    EXPECT_FALSE(connectionUnstable(true, 0.5));
+    EXPECT_TRUE(connectionUnstable(true, 0.51));
+    EXPECT_FALSE(connectionUnstable(false, 3.0));
 }
 
 } // namespace

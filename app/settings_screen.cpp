@@ -104,19 +104,30 @@ void drawPanel(sf::RenderTarget& target, const sf::FloatRect& area, const std::s
     drawFrame(glass, area.left, area.top, area.width, area.height);
 }
 
-void drawLabel(sf::RenderTarget& target, const std::string& text, float x, float y, float sy,
+// The panels are laid out once and walked twice a frame: the update pass acts on the pointer and changes the
+// draft, then the draw pass only draws what that left.
+struct Pass {
+    sf::RenderTarget* target = nullptr; // null in the update pass
+    bool drawing() const { return target != nullptr; }
+};
+
+void drawLabel(const Pass& pass, const std::string& text, float x, float y, float sy,
                sf::Color colour = sf::Color::White)
 {
+    if (!pass.drawing())
+        return;
     sf::Text label(text, getFont("exo2"), static_cast<unsigned>(21.0f * sy));
     label.setFillColor(colour);
-    drawShadowedText(target, label, {x, y}, {0.0f, 2.0f});
+    drawShadowedText(*pass.target, label, {x, y}, {0.0f, 2.0f});
 }
 
-void drawRightLabel(sf::RenderTarget& target, const std::string& text, float right, float y, float sy)
+void drawRightLabel(const Pass& pass, const std::string& text, float right, float y, float sy)
 {
+    if (!pass.drawing())
+        return;
     sf::Text label(text, getFont("exo2"), static_cast<unsigned>(21.0f * sy));
     const sf::FloatRect bounds = label.getLocalBounds();
-    drawShadowedText(target, label, {right - (bounds.left + bounds.width), y}, {0.0f, 2.0f});
+    drawShadowedText(*pass.target, label, {right - (bounds.left + bounds.width), y}, {0.0f, 2.0f});
 }
 
 struct Row {
@@ -131,16 +142,41 @@ Row rowOf(const SettingsLayout& layout, int panel, int index)
             area.top + 80.0f * layout.sy + layout.rowHeight * static_cast<float>(index), layout.sx, layout.sy};
 }
 
-// A labelled slider; answers whether the value changed this frame and whether the change is finished.
+// The track filled to `fraction` and the knob, amber while held or under the pointer.
+void drawSlider(sf::RenderTarget& target, const Row& row, float fraction, bool lit)
+{
+    const float trackTop = row.top + 38.0f * row.sy;
+    const float trackWidth = row.right - row.left;
+    sf::RectangleShape track(sf::Vector2f(trackWidth, 6.0f * row.sy));
+    track.setPosition(row.left, trackTop);
+    track.setFillColor(sf::Color(20, 20, 20, 220));
+    track.setOutlineColor(sf::Color(255, 255, 255, 90));
+    track.setOutlineThickness(1.0f);
+    target.draw(track);
+    sf::RectangleShape filled(sf::Vector2f(trackWidth * fraction, 6.0f * row.sy));
+    filled.setPosition(row.left, trackTop);
+    filled.setFillColor(frameState().accent.colour());
+    target.draw(filled);
+    sf::RectangleShape knob(sf::Vector2f(12.0f * row.sx, 26.0f * row.sy));
+    knob.setOrigin(6.0f * row.sx, 10.0f * row.sy);
+    knob.setPosition(row.left + trackWidth * fraction, trackTop);
+    knob.setFillColor(lit ? Amber : sf::Color::White);
+    knob.setOutlineColor(sf::Color::Black);
+    knob.setOutlineThickness(1.0f);
+    target.draw(knob);
+}
+
+// A labelled slider. The update pass moves `value` with the pointer and answers whether it changed this frame and
+// whether the change is finished; the draw pass draws it where it stands.
 struct SliderOutcome {
     bool moved = false;
     bool finished = false;
 };
-SliderOutcome slider(sf::RenderTarget& target, const Row& row, int id, const std::string& label,
+SliderOutcome slider(const Pass& pass, const Row& row, int id, const std::string& label,
                      const std::string& valueText, float& value, float low, float high)
 {
-    drawLabel(target, label, row.left, row.top, row.sy);
-    drawRightLabel(target, valueText, row.right, row.top, row.sy);
+    drawLabel(pass, label, row.left, row.top, row.sy);
+    drawRightLabel(pass, valueText, row.right, row.top, row.sy);
     const float trackTop = row.top + 38.0f * row.sy;
     const float trackWidth = row.right - row.left;
     const sf::FloatRect grip(row.left - 8.0f, trackTop - 14.0f * row.sy, trackWidth + 16.0f, 34.0f * row.sy);
@@ -149,6 +185,10 @@ SliderOutcome slider(sf::RenderTarget& target, const Row& row, int id, const std
     SettingsScreenState& state = screen();
     const std::int32_t phase = mouse().buttons[sf::Mouse::Left];
     const bool over = grip.contains(pointer());
+    if (pass.drawing()) {
+        drawSlider(*pass.target, row, (value - low) / (high - low), state.activeSlider == id || over);
+        return outcome;
+    }
     if (phase == ButtonPressed && over)
         state.activeSlider = id;
     const bool dragging = state.activeSlider == id && (phase == ButtonPressed || phase == ButtonHeld);
@@ -163,24 +203,6 @@ SliderOutcome slider(sf::RenderTarget& target, const Row& row, int id, const std
             state.activeSlider = NoSlider;
     }
 
-    const float fraction = (value - low) / (high - low);
-    sf::RectangleShape track(sf::Vector2f(trackWidth, 6.0f * row.sy));
-    track.setPosition(row.left, trackTop);
-    track.setFillColor(sf::Color(20, 20, 20, 220));
-    track.setOutlineColor(sf::Color(255, 255, 255, 90));
-    track.setOutlineThickness(1.0f);
-    target.draw(track);
-    sf::RectangleShape filled(sf::Vector2f(trackWidth * fraction, 6.0f * row.sy));
-    filled.setPosition(row.left, trackTop);
-    filled.setFillColor(frameState().accent.colour());
-    target.draw(filled);
-    sf::RectangleShape knob(sf::Vector2f(12.0f * row.sx, 26.0f * row.sy));
-    knob.setOrigin(6.0f * row.sx, 10.0f * row.sy);
-    knob.setPosition(row.left + trackWidth * fraction, trackTop);
-    knob.setFillColor(state.activeSlider == id || over ? Amber : sf::Color::White);
-    knob.setOutlineColor(sf::Color::Black);
-    knob.setOutlineThickness(1.0f);
-    target.draw(knob);
     return outcome;
 }
 
@@ -195,12 +217,18 @@ void playVolumeSample(int sliderId, const PlayerSettings& settings)
     playSoundAt(audioPath("sound/click.wav"), base);
 }
 
-bool smallButton(const std::string& label, float x, float y, float width, const Row& row, bool lit = false)
+// Clicked in the update pass; drawn, and never clicked, in the draw pass.
+bool smallButton(const Pass& pass, const std::string& label, float x, float y, float width, const Row& row,
+                 bool lit = false)
 {
-    return button(label, x, y, width, 44.0f * row.sy, lit ? ButtonLookLit : ButtonLookByHover) == ButtonClicked;
+    const sf::FloatRect area(x, y, width, 44.0f * row.sy);
+    if (!pass.drawing())
+        return buttonClicked(area);
+    drawButton(label, area, lit ? ButtonLookLit : ButtonLookByHover);
+    return false;
 }
 
-void drawSound(sf::RenderTarget& target, const SettingsLayout& layout)
+void soundPanel(const Pass& pass, const SettingsLayout& layout)
 {
     SettingsScreenState& state = screen();
     PlayerSettings& draft = state.draft;
@@ -215,9 +243,10 @@ void drawSound(sf::RenderTarget& target, const SettingsLayout& layout)
     for (int index = 0; index < 3; ++index) {
         const VolumeRow& entry = rows[index];
         float value = static_cast<float>(draft.*entry.field);
-        const SliderOutcome outcome = slider(target, rowOf(layout, 0, index), entry.id, entry.label,
+        const SliderOutcome outcome = slider(pass, rowOf(layout, 0, index), entry.id, entry.label,
                                              std::to_string(draft.*entry.field) + " %", value, 0.0f, 100.0f);
-        draft.*entry.field = static_cast<int>(std::lround(value));
+        if (outcome.moved)
+            draft.*entry.field = static_cast<int>(std::lround(value));
         if (outcome.moved)
             applyPlayerSettings(draft, Settings::instance().window()); // heard at once while dragging
         if (outcome.finished) {
@@ -226,18 +255,19 @@ void drawSound(sf::RenderTarget& target, const SettingsLayout& layout)
         }
     }
     const Row row = rowOf(layout, 0, 3);
-    drawLabel(target, "Mute in background", row.left, row.top + 8.0f * row.sy, row.sy);
+    drawLabel(pass, "Mute in background", row.left, row.top + 8.0f * row.sy, row.sy);
     const float width = 140.0f * row.sx;
-    if (smallButton(draft.muteInBackground ? "On" : "Off", row.right - width, row.top, width, row,
+    if (smallButton(pass, draft.muteInBackground ? "On" : "Off", row.right - width, row.top, width, row,
                     draft.muteInBackground)) {
         draft.muteInBackground = !draft.muteInBackground;
         changePlayerSettings(draft);
     }
 
     float alerts = static_cast<float>(draft.alertsVolume);
-    const SliderOutcome outcome = slider(target, rowOf(layout, 0, 4), AlertsSlider, "Alerts",
+    const SliderOutcome outcome = slider(pass, rowOf(layout, 0, 4), AlertsSlider, "Alerts",
                                          std::to_string(draft.alertsVolume) + " %", alerts, 0.0f, 100.0f);
-    draft.alertsVolume = static_cast<int>(std::lround(alerts));
+    if (outcome.moved)
+        draft.alertsVolume = static_cast<int>(std::lround(alerts));
     if (outcome.moved)
         applyPlayerSettings(draft, Settings::instance().window());
     if (outcome.finished) {
@@ -245,8 +275,8 @@ void drawSound(sf::RenderTarget& target, const SettingsLayout& layout)
         playAlertSound(audioPath("sound/alert.wav")); // the chime itself, as loud as it will call
     }
     const Row enabled = rowOf(layout, 0, 5);
-    drawLabel(target, "Alerts in background", enabled.left, enabled.top + 8.0f * enabled.sy, enabled.sy);
-    if (smallButton(draft.alertsEnabled ? "On" : "Off", enabled.right - width, enabled.top, width, enabled,
+    drawLabel(pass, "Alerts in background", enabled.left, enabled.top + 8.0f * enabled.sy, enabled.sy);
+    if (smallButton(pass, draft.alertsEnabled ? "On" : "Off", enabled.right - width, enabled.top, width, enabled,
                     draft.alertsEnabled)) {
         draft.alertsEnabled = !draft.alertsEnabled;
         changePlayerSettings(draft);
@@ -254,28 +284,28 @@ void drawSound(sf::RenderTarget& target, const SettingsLayout& layout)
 }
 
 // The chat's settings under the display ones: timestamps, and the muted players with an "Unmute" each.
-void drawChat(sf::RenderTarget& target, const SettingsLayout& layout)
+void chatPanel(const Pass& pass, const SettingsLayout& layout)
 {
     PlayerSettings& draft = screen().draft;
     const Row stamps = rowOf(layout, 1, 4);
-    drawLabel(target, "Chat timestamps", stamps.left, stamps.top + 8.0f * stamps.sy, stamps.sy);
+    drawLabel(pass, "Chat timestamps", stamps.left, stamps.top + 8.0f * stamps.sy, stamps.sy);
     const float width = 140.0f * stamps.sx;
-    if (smallButton(draft.chatTimestamps ? "On" : "Off", stamps.right - width, stamps.top, width, stamps,
+    if (smallButton(pass, draft.chatTimestamps ? "On" : "Off", stamps.right - width, stamps.top, width, stamps,
                     draft.chatTimestamps)) {
         draft.chatTimestamps = !draft.chatTimestamps;
         changePlayerSettings(draft);
     }
 
     const Row heading = rowOf(layout, 1, 5);
-    drawLabel(target, draft.mutedAccounts.empty() ? "Muted players: none" : "Muted players", heading.left,
+    drawLabel(pass, draft.mutedAccounts.empty() ? "Muted players: none" : "Muted players", heading.left,
               heading.top + 8.0f * heading.sy, heading.sy);
     const int count = static_cast<int>(draft.mutedAccounts.size());
     for (int index = 0; index < std::min(count, MutedRowsShown); ++index) {
         const Row row = rowOf(layout, 1, 6 + index);
         const std::int32_t id = draft.mutedAccounts[static_cast<std::size_t>(index)];
-        drawLabel(target, mutedAccountName(id), row.left, row.top + 8.0f * row.sy, row.sy);
+        drawLabel(pass, mutedAccountName(id), row.left, row.top + 8.0f * row.sy, row.sy);
         const float unmuteWidth = 160.0f * row.sx;
-        if (smallButton("Unmute", row.right - unmuteWidth, row.top, unmuteWidth, row)) {
+        if (smallButton(pass, "Unmute", row.right - unmuteWidth, row.top, unmuteWidth, row)) {
             draft.mutedAccounts.erase(draft.mutedAccounts.begin() + index);
             changePlayerSettings(draft);
             break;
@@ -283,7 +313,7 @@ void drawChat(sf::RenderTarget& target, const SettingsLayout& layout)
     }
     if (count > MutedRowsShown) {
         const Row more = rowOf(layout, 1, 6 + MutedRowsShown);
-        drawLabel(target, "and " + std::to_string(count - MutedRowsShown) + " more", more.left,
+        drawLabel(pass, "and " + std::to_string(count - MutedRowsShown) + " more", more.left,
                   more.top + 8.0f * more.sy, more.sy);
     }
 }
@@ -294,37 +324,39 @@ std::string frameLimitText(int limit)
 }
 
 // "<" value ">": answers the new value.
-int stepper(sf::RenderTarget& target, const Row& row, const std::string& label, int value, bool background)
+int stepper(const Pass& pass, const Row& row, const std::string& label, int value, bool background)
 {
-    drawLabel(target, label, row.left, row.top + 8.0f * row.sy, row.sy);
+    drawLabel(pass, label, row.left, row.top + 8.0f * row.sy, row.sy);
     const float arrow = 48.0f * row.sx;
     const float valueWidth = 130.0f * row.sx;
     const float left = row.right - 2.0f * arrow - valueWidth;
     int next = value;
-    if (smallButton("<", left, row.top, arrow, row))
+    if (smallButton(pass, "<", left, row.top, arrow, row))
         next = stepFrameLimit(value, -1, background);
-    if (smallButton(">", row.right - arrow, row.top, arrow, row))
+    if (smallButton(pass, ">", row.right - arrow, row.top, arrow, row))
         next = stepFrameLimit(value, +1, background);
+    if (!pass.drawing())
+        return next;
     sf::Text text(frameLimitText(value), getFont("exo2"), static_cast<unsigned>(21.0f * row.sy));
     const sf::FloatRect bounds = text.getLocalBounds();
-    drawShadowedText(target, text, {left + arrow + (valueWidth - bounds.width) / 2.0f - bounds.left, row.top + 8.0f * row.sy},
+    drawShadowedText(*pass.target, text, {left + arrow + (valueWidth - bounds.width) / 2.0f - bounds.left, row.top + 8.0f * row.sy},
                      {0.0f, 2.0f});
     return next;
 }
 
-void drawDisplay(sf::RenderTarget& target, const SettingsLayout& layout)
+void displayPanel(const Pass& pass, const SettingsLayout& layout)
 {
     PlayerSettings& draft = screen().draft;
     const Row mode = rowOf(layout, 1, 0);
-    drawLabel(target, "Mode", mode.left, mode.top + 8.0f * mode.sy, mode.sy);
+    drawLabel(pass, "Mode", mode.left, mode.top + 8.0f * mode.sy, mode.sy);
     const float width = 220.0f * mode.sx;
     const bool windowed = draft.displayMode == DisplayMode::Windowed;
-    if (smallButton(windowed ? "Windowed" : "Borderless", mode.right - width, mode.top, width, mode)) {
+    if (smallButton(pass, windowed ? "Windowed" : "Borderless", mode.right - width, mode.top, width, mode)) {
         draft.displayMode = windowed ? DisplayMode::Borderless : DisplayMode::Windowed;
         changePlayerSettings(draft);
     }
-    const int limit = stepper(target, rowOf(layout, 1, 1), "Frame limit", draft.frameLimit, false);
-    const int background = stepper(target, rowOf(layout, 1, 2), "In the background", draft.backgroundFrameLimit, true);
+    const int limit = stepper(pass, rowOf(layout, 1, 1), "Frame limit", draft.frameLimit, false);
+    const int background = stepper(pass, rowOf(layout, 1, 2), "In the background", draft.backgroundFrameLimit, true);
     if (limit != draft.frameLimit || background != draft.backgroundFrameLimit) {
         draft.frameLimit = limit;
         draft.backgroundFrameLimit = background;
@@ -332,36 +364,37 @@ void drawDisplay(sf::RenderTarget& target, const SettingsLayout& layout)
     }
     if (windowed) {
         const Row size = rowOf(layout, 1, 3);
-        drawLabel(target, "Window size", size.left, size.top + 8.0f * size.sy, size.sy);
-        drawRightLabel(target, std::to_string(draft.windowSize.x) + " x " + std::to_string(draft.windowSize.y),
+        drawLabel(pass, "Window size", size.left, size.top + 8.0f * size.sy, size.sy);
+        drawRightLabel(pass, std::to_string(draft.windowSize.x) + " x " + std::to_string(draft.windowSize.y),
                        size.right, size.top + 8.0f * size.sy, size.sy);
     }
 }
 
-void drawControls(sf::RenderTarget& target, const SettingsLayout& layout)
+void controlsPanel(const Pass& pass, const SettingsLayout& layout)
 {
     SettingsScreenState& state = screen();
     PlayerSettings& draft = state.draft;
     for (int direction = 0; direction < 4; ++direction) {
         const Row row = rowOf(layout, 2, direction);
-        drawLabel(target, DirectionNames[direction], row.left, row.top + 8.0f * row.sy, row.sy);
+        drawLabel(pass, DirectionNames[direction], row.left, row.top + 8.0f * row.sy, row.sy);
         const float width = 220.0f * row.sx;
         const bool waiting = state.bindingDirection == direction;
         const std::string shown = waiting ? "Press a key" : keyName(draft.movementKeys[static_cast<std::size_t>(direction)]);
-        if (smallButton(shown, row.right - width, row.top, width, row, waiting))
+        if (smallButton(pass, shown, row.right - width, row.top, width, row, waiting))
             state.bindingDirection = waiting ? -1 : direction;
     }
     float deadZone = draft.deadZone;
     char text[16];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(deadZone));
     const SliderOutcome outcome =
-        slider(target, rowOf(layout, 2, 4), DeadZoneSlider, "Stick dead zone", text, deadZone, 0.05f, 0.5f);
-    draft.deadZone = std::round(deadZone * 100.0f) / 100.0f;
+        slider(pass, rowOf(layout, 2, 4), DeadZoneSlider, "Stick dead zone", text, deadZone, 0.05f, 0.5f);
+    if (outcome.moved)
+        draft.deadZone = std::round(deadZone * 100.0f) / 100.0f;
     if (outcome.finished)
         changePlayerSettings(draft);
 
     const Row reset = rowOf(layout, 2, 5);
-    if (smallButton("Reset to defaults", reset.left, reset.top + 8.0f * reset.sy, reset.right - reset.left, reset)) {
+    if (smallButton(pass, "Reset to defaults", reset.left, reset.top + 8.0f * reset.sy, reset.right - reset.left, reset)) {
         draft.movementKeys = DefaultMovementKeys;
         draft.deadZone = DefaultStickDeadZone;
         state.bindingDirection = -1;
@@ -369,7 +402,7 @@ void drawControls(sf::RenderTarget& target, const SettingsLayout& layout)
     }
     if (!state.message.empty() && monotonicNanoseconds() < state.messageUntil) {
         const Row note = rowOf(layout, 2, 6);
-        drawLabel(target, state.message, note.left, note.top + 16.0f * note.sy, note.sy, Amber);
+        drawLabel(pass, state.message, note.left, note.top + 16.0f * note.sy, note.sy, Amber);
     }
 }
 
@@ -470,8 +503,16 @@ void updateSettingsScreen()
     frameState().caption = "Settings";
     // The window may have been resized since the last frame: the remembered size shows as it is now.
     state.draft.windowSize = playerSettingsFile().settings().windowSize;
-    if (buttonClicked(currentLayout().backButton))
+    const SettingsLayout layout = currentLayout();
+    if (buttonClicked(layout.backButton)) {
         closeSettingsScreen();
+        return;
+    }
+    const Pass update;
+    soundPanel(update, layout);
+    displayPanel(update, layout);
+    chatPanel(update, layout);
+    controlsPanel(update, layout);
 }
 
 void drawSettingsScreen()
@@ -485,10 +526,11 @@ void drawSettingsScreen()
     drawPanel(*target, layout.panels[0], "Sound", scale.sx, scale.sy);
     drawPanel(*target, layout.panels[1], "Display", scale.sx, scale.sy);
     drawPanel(*target, layout.panels[2], "Controls", scale.sx, scale.sy);
-    drawSound(*target, layout);
-    drawDisplay(*target, layout);
-    drawChat(*target, layout);
-    drawControls(*target, layout);
+    const Pass draw{target};
+    soundPanel(draw, layout);
+    displayPanel(draw, layout);
+    chatPanel(draw, layout);
+    controlsPanel(draw, layout);
 }
 
 bool onSettingsEscapeReleased()

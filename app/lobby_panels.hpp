@@ -19,6 +19,8 @@ void drawPlayerCards(sf::RenderTarget& target, const LobbyLayout& layout);
 void drawLobbyMap(sf::RenderTarget& target, const LobbyLayout& layout);
 // The three rule rows; hovering "< List >" asks the frame loop for the powerups tooltip.
 void drawGameRules(sf::RenderTarget& target, const LobbyLayout& layout);
+// The pointer over "< List >" calls up the available-powerups popup this frame.
+void updateGameRules(const LobbyLayout& layout);
 // The chat box as updateLobbyChat left it: the shown lines and the line being typed. Reads only.
 void drawLobbyChat(sf::RenderTarget& target, const LobbyLayout& layout);
 // A right click on a card mutes or unmutes its player (never the local one). Before the cards are drawn.

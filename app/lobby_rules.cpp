@@ -54,7 +54,6 @@ void drawGameRules(sf::RenderTarget& target, const LobbyLayout& layout)
     const float s = layout.sy;
     const float rowHeight = 44.0f * s;
     float y = layout.rules.top + 10.0f * s;
-    const MouseState& pointer = mouse();
     for (const RuleRow& row : rows) {
         sf::Text label(row.label, getFont("exo2"), static_cast<unsigned>(26.0f * s));
         drawShadowedText(target, label, {layout.rules.left + 24.0f * layout.sx, y}, {2.0f, 2.0f});
@@ -65,17 +64,29 @@ void drawGameRules(sf::RenderTarget& target, const LobbyLayout& layout)
         const float valueWidth = value.getLocalBounds().width;
         const float valueLeft = layout.rules.left + layout.rules.width - 24.0f * layout.sx - valueWidth;
         drawShadowedText(target, value, {valueLeft, y}, {2.0f, 2.0f});
-        if (row.value == "< List >" &&
-            insideRect({valueLeft, y, valueWidth, rowHeight}, static_cast<float>(pointer.scaledX),
-                       static_cast<float>(pointer.scaledY))) {
-            Tooltip& tooltip = frameState().tooltip;
-            tooltip.key = PowerupsTooltip;
-            tooltip.hovered = true;
-        }
         y += rowHeight;
         if (&row != &rows[2])
             drawImage("ui/separator", layout.rules.left + 12.0f * layout.sx, y - 4.0f * s,
                       layout.rules.width - 24.0f * layout.sx, -1, 96);
+    }
+}
+
+void updateGameRules(const LobbyLayout& layout)
+{
+    // Where drawGameRules puts "< List >": the value of the third row, flush right.
+    const float s = layout.sy;
+    const float rowHeight = 44.0f * s;
+    const float y = layout.rules.top + 10.0f * s + 2.0f * rowHeight;
+    sf::Text value("< List >", getFont("exo2"), static_cast<unsigned>(26.0f * s));
+    value.setStyle(sf::Text::Bold);
+    const float valueWidth = value.getLocalBounds().width;
+    const float valueLeft = layout.rules.left + layout.rules.width - 24.0f * layout.sx - valueWidth;
+    const MouseState& pointer = mouse();
+    if (insideRect({valueLeft, y, valueWidth, rowHeight}, static_cast<float>(pointer.scaledX),
+                   static_cast<float>(pointer.scaledY))) {
+        Tooltip& tooltip = frameState().tooltip;
+        tooltip.key = PowerupsTooltip;
+        tooltip.hovered = true;
     }
 }
 

@@ -121,6 +121,7 @@ void updateLobbyScreen()
     const bool countdown = advanceCountdown();
     updatePlayerCards(layout); // first: a mute made this frame already hides its lines below
     updateLobbyChat(layout);
+    updateGameRules(layout);
     updateChatFocus(layout);
     pressButtons(layout);
     if (!countdown)

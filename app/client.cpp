@@ -60,6 +60,7 @@ void drawFrame(sf::RenderWindow& window)
     const Screen screen = updateCurrentScreen();
     drawScreen(screen);
     drawStatusOverlay();
+    checkLossOfContact(); // after the overlay, which shows this frame the link as the frame began
 
     if (!matchRunning())
         drawCursor();

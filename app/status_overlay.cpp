@@ -8,7 +8,6 @@
 #include "app/widgets.hpp"
 #include "match/player.hpp"
 #include "net/connection_state.hpp"
-#include "net/network.hpp"
 #include "resources/asset_store.hpp"
 #include "resources/platform.hpp"
 #include "resources/angles.hpp"
@@ -107,7 +106,6 @@ void drawStatusOverlay()
             drawRightAligned(*target, linkQualityText(link.jitterMean.load(), loss), width, 40.0f, colour, 13);
     }
     drawConnectionNotice(matchRunning());
-    checkLossOfContact();
     if (target)
         drawRightAligned(*target, frameRateText(frameState().timer.framesPerSecond()), width, height - 32.0f);
 }

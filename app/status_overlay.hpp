@@ -1,5 +1,5 @@
 #pragma once
-// The common overlay drawn after every screen: link status, frame rate, loss-of-contact check; and the
+// The common overlay drawn after every screen: link status, the unstable-link notice and the frame rate; and the
 // reconnect notice the main menu draws while the client is not identified.
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>

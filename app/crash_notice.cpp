@@ -59,7 +59,7 @@ void announceCrashReport(const std::string& path)
     notice.shown = false;
 }
 
-void drawCrashNotice()
+void advanceCrashNotice()
 {
     if (notice.text.empty())
         return;
@@ -67,11 +67,15 @@ void drawCrashNotice()
         notice.shown = true;
         notice.clock.restart();
     }
-    const float elapsed = notice.clock.getElapsedTime().asSeconds();
-    if (elapsed >= NoticeSeconds) {
+    if (notice.clock.getElapsedTime().asSeconds() >= NoticeSeconds)
         notice.text.clear();
+}
+
+void drawCrashNotice()
+{
+    if (notice.text.empty() || !notice.shown)
         return;
-    }
+    const float elapsed = std::min(notice.clock.getElapsedTime().asSeconds(), NoticeSeconds);
     sf::RenderTarget* target = widgetTarget();
     if (!target)
         return;

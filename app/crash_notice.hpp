@@ -13,7 +13,9 @@ std::optional<std::string> takeUnannouncedCrashReport(const std::string& logDire
 // The report the main menu tells about.
 void announceCrashReport(const std::string& path);
 
-// Draws the notice while it is due (ten seconds from its first frame); the main menu's last step.
+// The main menu's update: the notice's ten seconds run from the first frame that shows it, then it goes.
+void advanceCrashNotice();
+// Draws the notice while it is due; the main menu's last step.
 void drawCrashNotice();
 
 } // namespace rz

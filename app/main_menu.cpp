@@ -263,6 +263,7 @@ void updateMainMenu()
         sendQueueJoin(wire::QueueCasual);
     updateSettingsButton();
     joinClickedLobby(layout, lobbyState().inQueue.load());
+    advanceCrashNotice();
 }
 
 void drawMainMenu()

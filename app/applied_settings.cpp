@@ -13,6 +13,7 @@ namespace rz {
 namespace {
 // A new window is taken to have focus: the window manager says otherwise at once if it has not.
 bool focusedNow = true;
+unsigned safetyCapNow = 0;
 }
 
 AudioMix audioMixFor(const PlayerSettings& settings, bool focused)
@@ -26,9 +27,9 @@ AudioMix audioMixFor(const PlayerSettings& settings, bool focused)
     return mix;
 }
 
-unsigned frameLimitFor(const PlayerSettings& settings, bool focused)
+unsigned frameLimitFor(const PlayerSettings& settings, bool focused, unsigned safetyCap)
 {
-    const int limit = settings.frameLimit;
+    const int limit = settings.frameLimit != 0 ? settings.frameLimit : static_cast<int>(safetyCap);
     const int background = settings.backgroundFrameLimit;
     if (focused || background == 0)
         return static_cast<unsigned>(limit);
@@ -41,7 +42,7 @@ void applyPlayerSettings(const PlayerSettings& settings, sf::Window* window)
     setMovementKeys(settings.movementKeys);
     setStickDeadZone(settings.deadZone);
     if (window)
-        window->setFramerateLimit(frameLimitFor(settings, focusedNow));
+        window->setFramerateLimit(frameLimitFor(settings, focusedNow, safetyCapNow));
 }
 
 void changePlayerSettings(const PlayerSettings& next)
@@ -57,6 +58,12 @@ void changePlayerSettings(const PlayerSettings& next)
 void onWindowFocusChanged(bool focused, sf::Window* window)
 {
     focusedNow = focused;
+    applyPlayerSettings(playerSettingsFile().settings(), window);
+}
+
+void engageSafetyFrameCap(unsigned rate, sf::Window* window)
+{
+    safetyCapNow = rate;
     applyPlayerSettings(playerSettingsFile().settings(), window);
 }
 

@@ -1,12 +1,15 @@
 #include "app/client.hpp"
 
 #include "app/actions.hpp"
+#include "app/applied_settings.hpp"
 #include "app/attention.hpp"
 #include "app/close_signals.hpp"
 #include "app/desktop_session.hpp"
 #include "app/display_check.hpp"
+#include "app/display_refresh.hpp"
 #include "app/events.hpp"
 #include "app/frame_drawables.hpp"
+#include "app/frame_pacer.hpp"
 #include "app/frame_report.hpp"
 #include "app/frame_state.hpp"
 #include "app/graphics_config.hpp"
@@ -25,6 +28,8 @@
 #include "net/network.hpp"
 #include "online/web_worker.hpp"
 #include "resources/asset_store.hpp"
+#include "resources/log.hpp"
+#include "resources/platform.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -33,6 +38,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace rz {
@@ -77,6 +83,7 @@ void drawFrame(sf::RenderWindow& window)
 void runFrameLoop(sf::RenderWindow& window)
 {
     FrameState& frame = frameState();
+    FramePacer pacer(displayRefreshRate());
 
     while (window.isOpen()) {
         if (closeRequested()) {
@@ -93,6 +100,12 @@ void runFrameLoop(sf::RenderWindow& window)
         captureController(); // after the polling that updates it, before anything reads it
         runControllerShortcuts(controllerButton(6), controllerButton(7));
         drawFrame(window);
+        pacer.framePresented(monotonicNanoseconds());
+        if (pacer.takeEngagement()) {
+            logLine("Vertical sync does not pace the frames: capped at " + std::to_string(pacer.capRate()) +
+                " a second");
+            engageSafetyFrameCap(pacer.capRate(), &window);
+        }
     }
 }
 

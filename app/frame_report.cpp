@@ -31,10 +31,43 @@ FrameReport* openReport()
     return &report;
 }
 
+struct FrameTimes {
+    std::FILE* file = nullptr;
+    std::int64_t lastFrameNs = 0;
+    std::int64_t lastFlushNs = 0;
+};
+
+FrameTimes* openTimes()
+{
+    const char* path = std::getenv("RZ_FRAME_TIMES");
+    if (!path || !*path)
+        return nullptr;
+    static FrameTimes times;
+    times.file = std::fopen(path, "a");
+    if (!times.file)
+        return nullptr;
+    times.lastFrameNs = times.lastFlushNs = programStartNanoseconds();
+    return &times;
+}
+
+void recordFrameTime(std::int64_t now)
+{
+    static FrameTimes* times = openTimes();
+    if (!times)
+        return;
+    std::fprintf(times->file, "%.6f %.3f\n", (now - programStartNanoseconds()) / 1e9, (now - times->lastFrameNs) / 1e6);
+    times->lastFrameNs = now;
+    if (now - times->lastFlushNs >= 200000000) { // the reader follows the file while the client runs
+        std::fflush(times->file);
+        times->lastFlushNs = now;
+    }
+}
+
 } // namespace
 
 void reportFrame()
 {
+    recordFrameTime(monotonicNanoseconds());
     static FrameReport* report = openReport();
     if (!report)
         return;

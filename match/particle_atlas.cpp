@@ -109,6 +109,8 @@ ParticleAtlas& particleAtlas()
         }
         made.texture.loadFromImage(sheet);
         made.texture.setSmooth(true);
+        for (const std::string& name : names)
+            releaseImage(name); // the cells are copied; the full-size pixels are not read again
         return made;
     }();
     return atlas;

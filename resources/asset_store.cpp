@@ -22,6 +22,8 @@ struct AssetStore {
     std::map<std::string, sf::Image> images;
     std::map<std::string, sf::Font> fonts;
     std::set<std::string> failedTextures; // these names all share the placeholder texture
+    std::set<std::string> imageReaders;   // names asked for through getImage: their pixels stay decoded
+    std::map<std::string, std::string> imageFiles; // names loaded from another file than name + ".png"
 };
 
 AssetStore& store()
@@ -93,8 +95,11 @@ bool loadImage(const std::string& name, const std::string& file)
         ok = decoded.loadFromFile(path);
     }
     logLine("Loading image: '" + path + "'");
-    if (ok)
+    if (ok) {
         s.images[name] = std::move(decoded); // in place: earlier references to the entry see the new pixels
+        if (!file.empty())
+            s.imageFiles[name] = file;
+    }
     return ok;
 }
 
@@ -141,6 +146,8 @@ sf::Texture& getTexture(const std::string& name)
     }
     texture.setSmooth(true);
     texture.setRepeated(startsWith(name, repeatedPrefix));
+    if (s.imageReaders.count(name) == 0)
+        s.images.erase(name); // nobody reads these pixels: the texture holds its own copy
     return texture;
 }
 
@@ -149,7 +156,24 @@ sf::Image& getImage(const std::string& name)
     AssetStore& s = store();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     ensureInitialized(s);
-    return s.images[name];
+    s.imageReaders.insert(name);
+    sf::Image& image = s.images[name];
+    const bool loadedAsTexture = name != placeholderName && s.textures.count(name) > 0;
+    if (loadedAsTexture && image.getSize().x == 0) { // its pixels were let go once the texture was made
+        const auto file = s.imageFiles.find(name);
+        loadImage(name, file == s.imageFiles.end() ? std::string() : file->second);
+    }
+    return image;
+}
+
+void releaseImage(const std::string& name)
+{
+    AssetStore& s = store();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    if (name == placeholderName || !s.imageReaders.erase(name))
+        return;
+    if (auto found = s.images.find(name); found != s.images.end() && s.textures.count(name) > 0)
+        found->second = sf::Image(); // the entry stays, so a reference still held sees an empty image
 }
 
 sf::Font& getFont(const std::string& name)

@@ -30,8 +30,11 @@ void initializeAssets();
 
 // Never fails: a name whose file is missing or broken gets the placeholder, and is never probed again.
 sf::Texture& getTexture(const std::string& name);
-// The decoded image of a texture name; an empty (0 x 0) image until getTexture has loaded it.
+// The decoded image of a texture name; an empty (0 x 0) image until getTexture has loaded it. Only names asked
+// for here keep their pixels once their texture is made (decoded again if they had been let go).
 sf::Image& getImage(const std::string& name);
+// The caller of getImage is done with the pixels: they are let go (the entry stays, empty) until asked again.
+void releaseImage(const std::string& name);
 // Tries name.otf then name.ttf under the font directory; an empty font when neither loads (never retried).
 sf::Font& getFont(const std::string& name);
 // Decodes one file of the texture directory into the image cache under name; file "" means name + ".png".

@@ -32,5 +32,11 @@ inline ClickPoint readyButton()
     const LayoutScale scale = layoutScaleFor(1920, 1080);
     return centreOf(lobbyLayout(scale.sx, scale.sy).readyButton);
 }
+// The lobby's chat box (a click there gives it focus).
+inline ClickPoint lobbyChat()
+{
+    const LayoutScale scale = layoutScaleFor(1920, 1080);
+    return centreOf(lobbyLayout(scale.sx, scale.sy).chat);
+}
 
 } // namespace rz::test

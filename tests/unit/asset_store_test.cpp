@@ -53,6 +53,7 @@ public:
         writeImage(texture / "environmentX/a.png", 2, 2, sf::Color::Green);
         writeImage(texture / "envir.png", 2, 2, sf::Color::Green);
         writeImage(texture / "threads/shared.png", 3, 3, sf::Color::Blue);
+        writeImage(texture / "memory/plain.png", 4, 2, sf::Color(1, 2, 3));
         sf::Image sheet; // 2 x 2 frames of 32 x 32, each its own colour
         sheet.create(64, 64);
         for (unsigned y = 0; y < 64; ++y)
@@ -119,6 +120,25 @@ TEST(AssetStore, LoadsATextureOnceWithOneLogLine)
     const sf::Image& image = getImage("ui/frame_silver");
     ASSERT_EQ(image.getSize(), sf::Vector2u(8, 6));
     EXPECT_EQ(image.getPixel(3, 3), sf::Color(200, 10, 20));
+}
+
+TEST(AssetStore, PixelsStayDecodedOnlyForTheNamesThatReadThem)
+{
+    test::LogCapture log;
+    EXPECT_EQ(getTexture("memory/plain").getSize(), sf::Vector2u(4, 2));
+    ASSERT_EQ(log.lines().size(), 1u);
+
+    const sf::Image& image = getImage("memory/plain");
+    ASSERT_EQ(image.getSize(), sf::Vector2u(4, 2));
+    EXPECT_EQ(image.getPixel(3, 1), sf::Color(1, 2, 3));
+    EXPECT_EQ(log.lines().size(), 2u) << "decoded again: making the texture had let the pixels go";
+    EXPECT_EQ(&getImage("memory/plain"), &image);
+    EXPECT_EQ(log.lines().size(), 2u) << "kept while a reader uses them";
+
+    releaseImage("memory/plain");
+    EXPECT_EQ(image.getSize(), sf::Vector2u(0, 0)) << "a reference still held sees an empty image";
+    EXPECT_EQ(getTexture("memory/plain").copyToImage().getPixel(0, 0), sf::Color(1, 2, 3)) << "the texture is whole";
+    EXPECT_EQ(getImage("memory/plain").getPixel(0, 0), sf::Color(1, 2, 3)) << "asked again: decoded again";
 }
 
 TEST(AssetStore, AMissingTextureIsThePlaceholderAndIsNeverProbedAgain)

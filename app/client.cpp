@@ -3,6 +3,7 @@
 #include "app/actions.hpp"
 #include "app/applied_settings.hpp"
 #include "app/attention.hpp"
+#include "app/background_layer.hpp"
 #include "app/close_signals.hpp"
 #include "app/desktop_session.hpp"
 #include "app/display_check.hpp"
@@ -22,6 +23,7 @@
 #include "app/status_overlay.hpp"
 #include "app/widgets.hpp"
 #include "app/window_mode.hpp"
+#include "match/arena_base_layer.hpp"
 #include "match/particle_store.hpp"
 #include "net/input_mode.hpp"
 #include "app/lobby_screen.hpp"
@@ -55,15 +57,27 @@ void drawFrame(sf::RenderWindow& window)
     FrameState& frame = frameState();
     frame.accent.step();
 
+    // The background holds what the previous frame's screen laid on it; a frame that changes the screen draws
+    // it again, plain.
+    static Screen shownScreen = Screen::MainMenu;
+    const std::string caption = frame.caption; // as the previous frame's screen left it
     window.clear(sf::Color::Black);
+    beginBackgroundFrame(static_cast<int>(shownScreen));
     drawBackground(window, width, height);
     if (!matchShown())
-        drawTopBar(window, frame.caption); // the caption as the previous frame's screen left it
+        drawTopBar(window, caption);
 
     updateParticles(); // once per frame, before any screen draws or adds effects
     applyLandedWebResults();
 
     const Screen screen = updateCurrentScreen();
+    if (screen != shownScreen) {
+        shownScreen = screen;
+        beginBackgroundFrame(static_cast<int>(screen));
+        drawBackground(window, width, height);
+        if (!matchShown())
+            drawTopBar(window, caption);
+    }
     drawScreen(screen);
     drawStatusOverlay();
     checkLossOfContact(); // after the overlay, which shows this frame the link as the frame began
@@ -170,6 +184,7 @@ int runClient(int argc, char** argv)
     webWorker().stop();
     stopScreenshotWriter();
     destroyFrameDrawables();
+    releaseArenaBase();
     return 0;
 }
 

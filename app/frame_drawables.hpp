@@ -29,8 +29,6 @@ void destroyFrameDrawables();
 void resizeFrameDrawables(float width);
 FrameDrawables& frameDrawables();
 
-// The grey gradient under the top bar and the additive "floor" strip over the bottom quarter.
-void drawBackground(sf::RenderTarget& target, float width, float height);
 // The translucent red bar, its white underline and the caption with its shadow.
 void drawTopBar(sf::RenderTarget& target, const std::string& caption);
 

@@ -1,5 +1,6 @@
 #include "app/lobby_panels.hpp"
 
+#include "app/background_layer.hpp"
 #include "app/widgets.hpp"
 #include "resources/asset_store.hpp"
 
@@ -11,12 +12,8 @@ namespace rz {
 
 void drawPanel(sf::RenderTarget& target, const sf::FloatRect& area)
 {
-    sf::RectangleShape backdrop({area.width, area.height});
-    backdrop.setPosition(area.left, area.top);
-    backdrop.setTexture(&getTexture("ui/gray_gradient_2"));
-    target.draw(backdrop);
     static NineSliceFrame glass(&getTexture("ui/menu_box_glass_default"), 7, 7);
-    drawFrame(glass, area.left, area.top, area.width, area.height);
+    drawBackgroundPanel(target, area, &glass);
 }
 
 void drawHeading(sf::RenderTarget& target, const LobbyLayout& layout, const std::string& text, float x, float panelTop)

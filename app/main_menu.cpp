@@ -1,4 +1,5 @@
 #include "app/crash_notice.hpp"
+#include "app/background_layer.hpp"
 #include "app/frame_drawables.hpp"
 #include "app/frame_state.hpp"
 #include "app/main_menu_layout.hpp"
@@ -69,10 +70,7 @@ void refreshLobbyList()
 
 void drawTexturedPanel(sf::RenderTarget& target, const sf::FloatRect& area)
 {
-    sf::RectangleShape panel(sf::Vector2f(area.width, area.height));
-    panel.setPosition(area.left, area.top);
-    panel.setTexture(&getTexture("ui/gray_gradient_2"));
-    target.draw(panel);
+    drawBackgroundPanel(target, area); // its glass frame comes after the rows, over them
 }
 
 void drawGlassFrame(const sf::FloatRect& area)

@@ -1,5 +1,6 @@
 #include "match/arena_renderer.hpp"
 
+#include "match/arena_base_layer.hpp"
 #include "match/emitters.hpp"
 #include "match/local_marker.hpp"
 #include "match/particle_atlas.hpp"
@@ -26,6 +27,7 @@ constexpr float BeamWidth = 8.0f;
 constexpr float BeamLength = 100.0f;
 const sf::Color CloakRingColour(180, 180, 180, 64);
 const sf::Color ArenaFill(32, 32, 32, 255);
+constexpr float ArenaOutline = 2.0f; // the white outline's width, outside the square
 
 // Asset-store entries the arena uses every frame, looked up once: references into the store never dangle.
 struct ArenaTextures {
@@ -70,7 +72,7 @@ void drawArenaSquare(SpriteBatch& batch, const ArenaFrame& frame)
     const sf::Vector2f size(frame.side, frame.side);
     batch.quad(nullptr, {frame.x, frame.y}, size, {0.0f, 0.0f}, 0.0f, ArenaFill);
     // A white outline two units wide, outside the square.
-    const float t = 2.0f;
+    const float t = ArenaOutline;
     batch.quad(nullptr, {frame.x - t, frame.y - t}, {frame.side + 2 * t, t}, {0.0f, 0.0f}, 0.0f, sf::Color::White);
     batch.quad(nullptr, {frame.x - t, frame.y + frame.side}, {frame.side + 2 * t, t}, {0.0f, 0.0f}, 0.0f,
                sf::Color::White);
@@ -231,12 +233,19 @@ void drawArena(sf::RenderTarget& target, const ArenaSnapshot& snapshot, float wi
 {
     const ArenaFrame frame = arenaFrame(windowWidth, windowHeight);
     const sf::View saved = target.getView();
+    drawArenaBase(target, snapshot.grid, frame, windowWidth, windowHeight, ArenaOutline,
+                  [&](sf::RenderTarget& canvas, const sf::View& square, const sf::View& world) {
+                      canvas.setView(square);
+                      SpriteBatch base(canvas);
+                      drawArenaSquare(base, frame);
+                      base.flush();
+                      canvas.setView(world);
+                      drawFloor(base, snapshot.grid);
+                      base.flush();
+                  });
     {
         SpriteBatch batch(target);
-        drawArenaSquare(batch, frame);
-        batch.flush();
         target.setView(worldView(snapshot.grid, frame, windowWidth, windowHeight));
-        drawFloor(batch, snapshot.grid);
         drawLocalMarker(batch, snapshot, clock.localMarkerMilliseconds);
         drawPlayers(target, batch, snapshot, clock);
         for (const sf::Vector2f& point : snapshot.flamePoints)

@@ -2,6 +2,8 @@
 
 #include "resources/log.hpp"
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -36,6 +38,13 @@ void ensureInitialized(AssetStore& s)
 {
     if (!s.initialized)
         initializeAssets();
+}
+
+// Decoded pictures are large blocks that the allocator keeps for reuse once freed; nothing else asks for blocks
+// that size, so hand the pages back to the system.
+void returnFreedPages()
+{
+    malloc_trim(0);
 }
 
 bool startsWith(const std::string& text, const std::string& prefix)
@@ -146,8 +155,10 @@ sf::Texture& getTexture(const std::string& name)
     }
     texture.setSmooth(true);
     texture.setRepeated(startsWith(name, repeatedPrefix));
-    if (s.imageReaders.count(name) == 0)
+    if (s.imageReaders.count(name) == 0) {
         s.images.erase(name); // nobody reads these pixels: the texture holds its own copy
+        returnFreedPages();
+    }
     return texture;
 }
 
@@ -172,8 +183,10 @@ void releaseImage(const std::string& name)
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     if (name == placeholderName || !s.imageReaders.erase(name))
         return;
-    if (auto found = s.images.find(name); found != s.images.end() && s.textures.count(name) > 0)
+    if (auto found = s.images.find(name); found != s.images.end() && s.textures.count(name) > 0) {
         found->second = sf::Image(); // the entry stays, so a reference still held sees an empty image
+        returnFreedPages();
+    }
 }
 
 sf::Font& getFont(const std::string& name)

@@ -38,7 +38,47 @@ struct BackgroundState {
     int screen = -1;
     std::vector<Panel> recorded; // drawn by the current frame's screen
     std::vector<Panel> wanted;   // what this frame's background holds, when usable
+    std::vector<sf::FloatRect> coveredNow;   // reported by the current frame's screen
+    std::vector<sf::FloatRect> covered;      // left out of this frame's background
 };
+
+// What is left of `pieces` once `hole` is cut out of each, as at most four rectangles per piece.
+std::vector<sf::FloatRect> cutOut(const std::vector<sf::FloatRect>& pieces, const sf::FloatRect& hole)
+{
+    std::vector<sf::FloatRect> left;
+    for (const sf::FloatRect& piece : pieces) {
+        sf::FloatRect overlap;
+        if (!piece.intersects(hole, overlap) || overlap.width <= 0.0f || overlap.height <= 0.0f) {
+            left.push_back(piece);
+            continue;
+        }
+        const float right = piece.left + piece.width;
+        const float bottom = piece.top + piece.height;
+        const float overlapBottom = overlap.top + overlap.height;
+        if (overlap.top > piece.top)
+            left.emplace_back(piece.left, piece.top, piece.width, overlap.top - piece.top);
+        if (overlapBottom < bottom)
+            left.emplace_back(piece.left, overlapBottom, piece.width, bottom - overlapBottom);
+        if (overlap.left > piece.left)
+            left.emplace_back(piece.left, overlap.top, overlap.left - piece.left, overlap.height);
+        if (overlap.left + overlap.width < right)
+            left.emplace_back(overlap.left + overlap.width, overlap.top, right - overlap.left - overlap.width,
+                              overlap.height);
+    }
+    return left;
+}
+
+} // namespace
+
+std::vector<sf::FloatRect> uncoveredPieces(const sf::FloatRect& whole, const std::vector<sf::FloatRect>& holes)
+{
+    std::vector<sf::FloatRect> pieces{whole};
+    for (const sf::FloatRect& hole : holes)
+        pieces = cutOut(pieces, hole);
+    return pieces;
+}
+
+namespace {
 
 BackgroundState& state()
 {
@@ -119,8 +159,11 @@ BackgroundLayer* layerFor(float width, float height, const std::vector<Panel>& p
 void beginBackgroundFrame(int screen)
 {
     BackgroundState& s = state();
-    s.wanted = screen == s.screen ? std::move(s.recorded) : std::vector<Panel>();
+    const bool sameScreen = screen == s.screen;
+    s.wanted = sameScreen ? std::move(s.recorded) : std::vector<Panel>();
     s.recorded.clear();
+    s.covered = sameScreen ? std::move(s.coveredNow) : std::vector<sf::FloatRect>();
+    s.coveredNow.clear();
     s.screen = screen;
 }
 
@@ -130,12 +173,28 @@ void drawBackground(sf::RenderTarget& target, float width, float height)
     BackgroundLayer* layer = layerFor(width, height, s.wanted);
     if (!layer) {
         s.wanted.clear(); // nothing baked: the screen draws its panels itself
+        s.covered.clear();
         paintBackground(target, width, height);
         return;
     }
-    sf::Sprite copy(layer->texture.getTexture());
-    copy.setScale(width / static_cast<float>(layer->size.x), height / static_cast<float>(layer->size.y));
-    target.draw(copy, sf::BlendNone); // opaque everywhere: nothing beneath needs reading
+    const std::vector<sf::FloatRect> pieces = uncoveredPieces(sf::FloatRect(0.0f, 0.0f, width, height), s.covered);
+    const sf::Vector2f toTexture(static_cast<float>(layer->size.x) / width, static_cast<float>(layer->size.y) / height);
+    sf::VertexArray copy(sf::Quads);
+    for (const sf::FloatRect& piece : pieces) {
+        const sf::Vector2f corners[4] = {{piece.left, piece.top}, {piece.left + piece.width, piece.top},
+                                         {piece.left + piece.width, piece.top + piece.height},
+                                         {piece.left, piece.top + piece.height}};
+        for (const sf::Vector2f& corner : corners)
+            copy.append(sf::Vertex(corner, sf::Vector2f(corner.x * toTexture.x, corner.y * toTexture.y)));
+    }
+    sf::RenderStates states(sf::BlendNone); // opaque everywhere: nothing beneath needs reading
+    states.texture = &layer->texture.getTexture();
+    target.draw(copy, states);
+}
+
+void coverBackground(const sf::FloatRect& area)
+{
+    state().coveredNow.push_back(area);
 }
 
 void drawBackgroundPanel(sf::RenderTarget& target, const sf::FloatRect& area, NineSliceFrame* glass)

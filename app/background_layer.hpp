@@ -6,6 +6,8 @@
 // on its previous frame baked in; a screen's first frame draws its panels itself. Frame loop only.
 #include <SFML/Graphics/Rect.hpp>
 
+#include <vector>
+
 namespace sf {
 class RenderTarget;
 }
@@ -22,6 +24,11 @@ void drawBackground(sf::RenderTarget& target, float width, float height);
 // border. Nothing the screen draws before it may overlap it: from the second frame on it lies beneath all of
 // the screen. Skipped when the background already holds it, drawn onto target otherwise.
 void drawBackgroundPanel(sf::RenderTarget& target, const sf::FloatRect& area, NineSliceFrame* glass = nullptr);
+// A rectangle the screen paints opaquely over every frame: from the screen's second frame on, the background
+// leaves it out (nothing of it would show).
+void coverBackground(const sf::FloatRect& area);
+// The parts of `whole` outside every hole, as rectangles that do not overlap.
+std::vector<sf::FloatRect> uncoveredPieces(const sf::FloatRect& whole, const std::vector<sf::FloatRect>& holes);
 // Lets the cached texture go (at shutdown, while the window's context still exists).
 void releaseBackground();
 

@@ -1,11 +1,14 @@
+#include "app/background_layer.hpp"
 #include "app/frame_state.hpp"
 #include "app/screens.hpp"
 #include "app/settings.hpp"
 #include "app/settings_screen.hpp"
 #include "app/widgets.hpp"
+#include "match/arena_geometry.hpp"
 #include "match/local_player.hpp"
 #include "match/match_group.hpp"
 #include "match/match_screen.hpp"
+#include "match/team_panels.hpp"
 #include "net/connection_state.hpp"
 #include "net/network.hpp"
 #include "app/lobby_screen.hpp"
@@ -43,8 +46,16 @@ void drawInGameScreen()
 {
     sf::RenderTarget* target = widgetTarget();
     Settings& settings = Settings::instance();
+    const float width = settings.get("window.width").asFloat();
+    const float height = settings.get("window.height").asFloat();
     if (target)
-        drawMatchScreen(*target, settings.get("window.width").asFloat(), settings.get("window.height").asFloat());
+        drawMatchScreen(*target, width, height);
+    // The top strip, the arena and the team panels are opaque: the background beneath them never shows.
+    coverBackground(sf::FloatRect(0.0f, 0.0f, width, 50.0f));
+    const ArenaFrame arena = arenaFrame(width, height);
+    coverBackground(sf::FloatRect(arena.x - 2.0f, arena.y - 2.0f, arena.side + 4.0f, arena.side + 4.0f));
+    for (std::int32_t team = 1; team <= 4; ++team)
+        coverBackground(teamPanelArea(team, width, height));
 }
 
 void updateResults()

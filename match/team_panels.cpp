@@ -37,7 +37,36 @@ sf::Text& nameText()
     return text;
 }
 
+struct PanelBox {
+    float x, y, width, height;
+};
+
+PanelBox panelBox(std::int32_t team, float windowWidth, float windowHeight)
+{
+    const ArenaFrame arena = arenaFrame(windowWidth, windowHeight);
+    const float width = std::max(120.0f, arena.x - 2.0f * PanelMargin);
+    const float height = std::min(PanelMaxHeight, (arena.side - 3.0f * PanelGap) / 4.0f);
+    return {PanelMargin, arena.y + static_cast<float>(team - 1) * (height + PanelGap), width, height};
+}
+
+// An outline `thickness` wide just outside the rectangle, as four strips: the panel's body covers the inside,
+// so filling it as well would only paint those pixels twice.
+void outline(SpriteBatch& batch, float x, float y, float width, float height, float thickness, sf::Color colour)
+{
+    const float t = thickness;
+    batch.quad(nullptr, {x - t, y - t}, {width + 2.0f * t, t}, {}, 0.0f, colour);
+    batch.quad(nullptr, {x - t, y + height}, {width + 2.0f * t, t}, {}, 0.0f, colour);
+    batch.quad(nullptr, {x - t, y}, {t, height}, {}, 0.0f, colour);
+    batch.quad(nullptr, {x + width, y}, {t, height}, {}, 0.0f, colour);
+}
+
 } // namespace
+
+sf::FloatRect teamPanelArea(std::int32_t team, float windowWidth, float windowHeight)
+{
+    const PanelBox box = panelBox(team, windowWidth, windowHeight);
+    return sf::FloatRect(box.x - 2.0f, box.y - 2.0f, box.width + 4.0f, box.height + 4.0f);
+}
 
 PanelColours& panelColours()
 {
@@ -81,9 +110,6 @@ std::int32_t pipPlaces(std::int32_t lives)
 
 void drawTeamPanels(sf::RenderTarget& target, const ArenaSnapshot& snapshot, float windowWidth, float windowHeight)
 {
-    const ArenaFrame arena = arenaFrame(windowWidth, windowHeight);
-    const float width = std::max(120.0f, arena.x - 2.0f * PanelMargin);
-    const float height = std::min(PanelMaxHeight, (arena.side - 3.0f * PanelGap) / 4.0f);
     const sf::Texture* gradient = &getTexture("ui/gray_gradient_2");
     sf::Text& name = nameText();
 
@@ -96,14 +122,20 @@ void drawTeamPanels(sf::RenderTarget& target, const ArenaSnapshot& snapshot, flo
 
         const PlayerView* player = teamPlayer(snapshot, team);
         const bool empty = panelEmpty(player);
-        const float x = PanelMargin;
-        const float y = arena.y + static_cast<float>(team - 1) * (height + PanelGap);
+        const PanelBox box = panelBox(team, windowWidth, windowHeight);
+        const float x = box.x;
+        const float y = box.y;
+        const float width = box.width;
+        const float height = box.height;
 
         SpriteBatch batch(target);
         // Frame: grey outline for every panel, then the white one of a present player inside it.
-        batch.quad(nullptr, {x - 2.0f, y - 2.0f}, {width + 4.0f, height + 4.0f}, {}, 0.0f, PanelOutline);
-        if (!empty)
-            batch.quad(nullptr, {x - 1.0f, y - 1.0f}, {width + 2.0f, height + 2.0f}, {}, 0.0f, sf::Color::White);
+        if (empty) {
+            outline(batch, x, y, width, height, 2.0f, PanelOutline);
+        } else {
+            outline(batch, x - 1.0f, y - 1.0f, width + 2.0f, height + 2.0f, 1.0f, PanelOutline);
+            outline(batch, x, y, width, height, 1.0f, sf::Color::White);
+        }
         batch.quad(gradient, {x, y}, {width, height}, {}, 0.0f, empty ? EmptyFill : sf::Color::White);
 
         // The team strip: bright at the left, fading to black toward the right.

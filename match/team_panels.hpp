@@ -4,6 +4,7 @@
 #include "match/arena_snapshot.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Rect.hpp>
 
 #include <array>
 
@@ -31,6 +32,9 @@ bool panelEmpty(const PlayerView* player);
 float stripScale(bool empty);
 // Pip places: five while lives is below 6, else one per life.
 std::int32_t pipPlaces(std::int32_t lives);
+
+// Team 1 to 4's panel with its outline, in window units: everything in it is painted opaquely.
+sf::FloatRect teamPanelArea(std::int32_t team, float windowWidth, float windowHeight);
 
 void drawTeamPanels(sf::RenderTarget& target, const ArenaSnapshot& snapshot, float windowWidth, float windowHeight);
 

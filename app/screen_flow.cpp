@@ -54,7 +54,7 @@ void drawInGameScreen()
     coverBackground(sf::FloatRect(0.0f, 0.0f, width, 50.0f));
     const ArenaFrame arena = arenaFrame(width, height);
     coverBackground(sf::FloatRect(arena.x - 2.0f, arena.y - 2.0f, arena.side + 4.0f, arena.side + 4.0f));
-    for (std::int32_t team = 1; team <= 4; ++team)
+    for (std::int32_t team = wire::TeamYellow; team <= wire::TeamGreen; ++team)
         coverBackground(teamPanelArea(team, width, height));
 }
 

@@ -101,7 +101,11 @@ void drawCharts(sf::RenderTarget& target, float width, float height)
         const ChartSpec& chart = charts[static_cast<std::size_t>(index)];
         const sf::Vector2f centre = chartCentre(index, width, height);
         const bool noData = chart.value < 0.0f;
-        target.draw(ringStrip(centre, chart.outerRadius + 2.0f, chart.innerRadius - 2.0f, 5.0f, sf::Color::White,
+        // The white border shows only just outside and just inside the ring: two thin strips that share the
+        // ring's edges, rather than a whole white ring painted beneath it.
+        target.draw(ringStrip(centre, chart.outerRadius + 2.0f, chart.outerRadius, 5.0f, sf::Color::White,
+                              sf::Color::White));
+        target.draw(ringStrip(centre, chart.innerRadius, chart.innerRadius - 2.0f, 5.0f, sf::Color::White,
                               sf::Color::White));
         target.draw(ringStrip(centre, chart.outerRadius, chart.innerRadius, 5.0f,
                               noData ? sf::Color::Black : chart.ringOuter, noData ? sf::Color::Black : chart.ringInner));

@@ -41,9 +41,11 @@ for path in /usr/bin/rorezido /usr/bin/rorezido-practice /usr/lib/rorezido/rorez
 done
 grep -q '^Exec=rorezido-practice$' /usr/share/applications/rorezido.desktop
 
-# A display of our own: Xvfb picks a free number and writes it to the descriptor we give it.
+# A display of our own: Xvfb picks a free number and writes it to the descriptor we give it. -noreset: a server
+# that resets as its last client leaves refuses whoever connects during the reset, and the client's own display
+# check is such a last client just before the window opens.
 exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 display=":$(head -n1 "$work/display")"

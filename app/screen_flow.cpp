@@ -61,7 +61,8 @@ void drawInGameScreen()
 void updateResults()
 {
     frameState().caption = "Results";
-    updateResultsScreen(localPlayerName());
+    Settings& settings = Settings::instance();
+    updateResultsScreen(localPlayerName(), settings.get("window.width").asFloat(), settings.get("window.height").asFloat());
 }
 
 void drawResults()

@@ -148,6 +148,7 @@ std::size_t drawBatchedFrame(sf::RenderTarget& target, rz::ArenaSnapshot& snapsh
 {
     rz::matchDrawCalls() = 0;
     rz::takeArenaSnapshot(snapshot, Names[1]);
+    rz::emitArenaEffects(snapshot, 2);
     rz::drawTeamPanels(target, snapshot, Width, Height);
     rz::drawArena(target, snapshot, Width, Height, rz::ArenaClock{2, 1000});
     rz::drawClassicTimer(target, snapshot.remainingMilliseconds, Width);

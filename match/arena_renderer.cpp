@@ -122,7 +122,6 @@ void drawFireball(SpriteBatch& batch, const ArenaSnapshot& snapshot, const Playe
         return;
     if (local == &fireball && fireball.cloak)
         batch.ring(fireball.position, FireballCloakSight, 1.0f, CloakRingColour);
-    emitFireballFlame(fireball.position, fireball.cloak ? 64 : 255);
 }
 
 void drawGearlet(sf::RenderTarget& target, SpriteBatch& batch, const ArenaSnapshot& snapshot,
@@ -135,8 +134,6 @@ void drawGearlet(sf::RenderTarget& target, SpriteBatch& batch, const ArenaSnapsh
         drawInvulnerabilityGlow(target, gearlet.position, gearlet.flagZero);
         matchDrawCalls() += 2;
     }
-    if (gearlet.boost && clock.monotonicMilliseconds % 2 == 0)
-        emitBoostAfterimage(gearlet.position, gearlet.team, gearlet.radius);
     if (&gearlet == localPlayer(snapshot) && gearlet.cloak)
         batch.ring(gearlet.position, 30.0f, 1.0f, CloakRingColour);
 
@@ -228,6 +225,20 @@ bool visibleTo(const ArenaSnapshot& snapshot, const PlayerView& player)
     return true;
 }
 
+void emitArenaEffects(const ArenaSnapshot& snapshot, std::int64_t monotonicMilliseconds)
+{
+    for (const PlayerView& player : snapshot.players) {
+        if (player.docked || !visibleTo(snapshot, player))
+            continue;
+        if (player.isFireball())
+            emitFireballFlame(player.position, player.cloak ? 64 : 255);
+        else if (player.lives > 0 && player.isGearlet() && player.boost && monotonicMilliseconds % 2 == 0)
+            emitBoostAfterimage(player.position, player.team, player.radius);
+    }
+    for (const sf::Vector2f& point : snapshot.flamePoints)
+        emitFlamePointFlame(point);
+}
+
 void drawArena(sf::RenderTarget& target, const ArenaSnapshot& snapshot, float windowWidth, float windowHeight,
                const ArenaClock& clock)
 {
@@ -248,8 +259,6 @@ void drawArena(sf::RenderTarget& target, const ArenaSnapshot& snapshot, float wi
         target.setView(worldView(snapshot.grid, frame, windowWidth, windowHeight));
         drawLocalMarker(batch, snapshot, clock.localMarkerMilliseconds);
         drawPlayers(target, batch, snapshot, clock);
-        for (const sf::Vector2f& point : snapshot.flamePoints)
-            emitFlamePointFlame(point);
         drawItems(batch, snapshot, clock);
     }
     matchDrawCalls() += drawParticleLayer(target, EffectLayer);

@@ -22,8 +22,11 @@ struct ArenaClock {
 // docked or more than 80 units away; a cloaked Gearlet hides from a Fireball more than 45 units away.
 bool visibleTo(const ArenaSnapshot& snapshot, const PlayerView& player);
 
-// Draws the arena for a window of windowWidth x windowHeight units onto `target`, whose view is the window's.
-// Emits the frame's flames and afterimages into the particle store; leaves the target's view as it found it.
+// The frame's flames (the Fireball's and the flame points') and boost afterimages, into the particle store; the
+// match screen's update step, before drawArena draws them.
+void emitArenaEffects(const ArenaSnapshot& snapshot, std::int64_t monotonicMilliseconds);
+// Draws the arena for a window of windowWidth x windowHeight units onto `target`, whose view is the window's;
+// leaves the target's view as it found it.
 void drawArena(sf::RenderTarget& target, const ArenaSnapshot& snapshot, float windowWidth, float windowHeight,
                const ArenaClock& clock);
 

@@ -63,6 +63,7 @@ void updateMatchScreen(const std::string& localName)
     takeArenaSnapshot(frame.snapshot, localName);
     frame.now = millisecondsNow();
     frame.markerAge = localMarkerAge(localMarker(), [] { return startScreenShown(returnTimer().remaining()); }, frame.now);
+    emitArenaEffects(frame.snapshot, frame.now);
     if (frame.snapshot.gameMode == wire::GameModeClassic)
         tickClassicTimer(frame.snapshot.remainingMilliseconds);
     frame.returnLeft = returnTimer().remaining();
@@ -91,7 +92,7 @@ void drawMatchScreen(sf::RenderTarget& target, float width, float height)
     }
 }
 
-void updateResultsScreen(const std::string& localName)
+void updateResultsScreen(const std::string& localName, float width, float height)
 {
     MatchFrame& frame = matchFrame();
     takeArenaSnapshot(frame.snapshot, localName);
@@ -99,7 +100,7 @@ void updateResultsScreen(const std::string& localName)
         const MatchAccess access;
         frame.winner = access.state().winner;
     }
-    tickResultsCountdown(frame.snapshot.remainingMilliseconds);
+    advanceResults(frame.winner, frame.snapshot.remainingMilliseconds, width, height);
 }
 
 void drawResultsScreen(sf::RenderTarget& target, float width, float height)

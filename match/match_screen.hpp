@@ -18,7 +18,7 @@ namespace rz {
 void updateMatchScreen(const std::string& localName);
 // Panels, arena, timer or treasure column, and the start screen while the return timer has 4 s or more left.
 void drawMatchScreen(sf::RenderTarget& target, float width, float height);
-void updateResultsScreen(const std::string& localName);
+void updateResultsScreen(const std::string& localName, float width, float height);
 void drawResultsScreen(sf::RenderTarget& target, float width, float height);
 
 // Whether the in-game screen should send Ready(true) now (after a round reset, once the return timer ran out);

@@ -92,15 +92,17 @@ std::vector<const PlayerView*> winningPlayers(const ArenaSnapshot& snapshot, std
     return winners;
 }
 
-void tickResultsCountdown(std::int32_t remainingMilliseconds)
+void advanceResults(std::uint32_t winner, std::int32_t remainingMilliseconds, float windowWidth, float windowHeight)
 {
     const std::int32_t seconds = shownSeconds(remainingMilliseconds);
-    if (!tickDue(seconds))
-        return;
-    if (seconds < 5)
-        playSoundAt(audioPath("sound/tick.wav"), 30);
-    else
-        playSound(audioPath("sound/tick.wav"));
+    if (tickDue(seconds)) {
+        if (seconds < 5)
+            playSoundAt(audioPath("sound/tick.wav"), 30);
+        else
+            playSound(audioPath("sound/tick.wav"));
+    }
+    if (winner == wire::WinnerFireball)
+        emitVictoryFire(windowWidth, windowHeight);
 }
 
 void drawResults(sf::RenderTarget& target, const ArenaSnapshot& snapshot, std::uint32_t winner, float windowWidth,
@@ -137,10 +139,8 @@ void drawResults(sf::RenderTarget& target, const ArenaSnapshot& snapshot, std::u
         drawCentredText(target, texts.winnerName, at.x, at.y + AvatarRadius + 18.0f, 2.0f);
     }
 
-    if (winner == wire::WinnerFireball) {
-        emitVictoryFire(windowWidth, windowHeight);
+    if (winner == wire::WinnerFireball)
         matchDrawCalls() += drawParticleLayer(target, EffectLayer);
-    }
 }
 
 } // namespace rz

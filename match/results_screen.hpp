@@ -17,8 +17,9 @@ std::string winnerTitle(std::uint32_t winner);
 // The players of the winning side in roster order: the Fireball for 1, the Gearlets for 2, nobody otherwise.
 std::vector<const PlayerView*> winningPlayers(const ArenaSnapshot& snapshot, std::uint32_t winner);
 
-// In the frame's update: a tick as the shown second changes to 1..5, at volume 30 below 5.
-void tickResultsCountdown(std::int32_t remainingMilliseconds);
+// In the frame's update: a tick as the shown second changes to 1..5, at volume 30 below 5, and the rising fire
+// of a Fireball's win.
+void advanceResults(std::uint32_t winner, std::int32_t remainingMilliseconds, float windowWidth, float windowHeight);
 void drawResults(sf::RenderTarget& target, const ArenaSnapshot& snapshot, std::uint32_t winner, float windowWidth,
                  float windowHeight);
 

@@ -19,6 +19,8 @@ struct KeyEntry {
 };
 
 // In the order of the key values; letters and digits are read through their unshifted symbols.
+// Left as laid out: rows of keys.
+// clang-format off
 const KeyEntry keyTable[] = {
     {Key::A, "A", XK_a}, {Key::B, "B", XK_b}, {Key::C, "C", XK_c}, {Key::D, "D", XK_d}, {Key::E, "E", XK_e},
     {Key::F, "F", XK_f}, {Key::G, "G", XK_g}, {Key::H, "H", XK_h}, {Key::I, "I", XK_i}, {Key::J, "J", XK_j},
@@ -55,6 +57,7 @@ const KeyEntry keyTable[] = {
     {Key::F13, "F13", XK_F13}, {Key::F14, "F14", XK_F14}, {Key::F15, "F15", XK_F15},
     {Key::Pause, "Pause", XK_Pause},
 };
+// clang-format on
 
 struct OldSpelling {
     const char* name;

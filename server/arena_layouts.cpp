@@ -26,6 +26,8 @@ ArenaLayout arenaFromMap(const std::vector<std::string>& rows, std::uint8_t rais
     return arena;
 }
 
+// Left as drawn: each map row under row.
+// clang-format off
 ArenaLayout cinderHallArena()
 {
     return arenaFromMap({
@@ -161,5 +163,6 @@ ArenaLayout gearHoardArena()
         "................................",
     }, 2);
 }
+// clang-format on
 
 } // namespace rz::server

@@ -5,6 +5,8 @@ namespace rz::server {
 const std::vector<SeedAccount>& seedAccounts()
 {
     // Fields: id, token, user, display, real name, rank, sex, groups, bot; then the eight counters.
+    // Left as laid out: one account a line.
+    // clang-format off
     static const std::vector<SeedAccount> accounts = {
         // Human accounts for players on this machine (log in with -token demo, demo2, ...).
         {{1, "demo", "demo", "Demo Pilot", "Dana Demo", 27, "0", "players,testers", false}, {12, 4, 7, 1, 5, 23, 18, 9}},
@@ -35,6 +37,7 @@ const std::vector<SeedAccount>& seedAccounts()
         {{220, "", "rusk", "Rusk Cogspinner", "Rusk Bot", 61, "0", "bots,practice,veterans", true}, {368, 107, 286, 50, 203, 817, 807, 106}},
         {{221, "", "yarrow", "Yarrow the Quiet", "Yarrow Bot", 26, "1", "bots,practice", true}, {344, 56, 31, 12, 17, 427, 902, 166}},
     };
+    // clang-format on
     return accounts;
 }
 

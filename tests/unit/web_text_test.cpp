@@ -75,6 +75,8 @@ struct RecordCase {
 TEST(RecordLines, ReadTheUserRecordAnswer)
 {
     using rz::RecordSource;
+    // Left as laid out: one case a line.
+    // clang-format off
     const RecordCase cases[] = {
         {"all keys", "id=7\nrank=12\nuser=alice\ndisp=Alice A\nreal=Alice Ames\nsex=1\ngrps=a,b,c\n",
          RecordSource::Login, 7, 12, "alice", "Alice A", "Alice Ames", 1, {"a", "b", "c"}},
@@ -94,6 +96,7 @@ TEST(RecordLines, ReadTheUserRecordAnswer)
         {"a quote swallows the following lines", "disp=\"Quote\nuser=hidden\nid=9", RecordSource::Login, -1, 0,
          "Guest", "\"Quote\nuser=hidden\nid=9", "Guest", 0, {}},
     };
+    // clang-format on
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.name);
         rz::User user;

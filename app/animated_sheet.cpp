@@ -48,8 +48,8 @@ void loadAnimatedSheet(AnimatedSheet& sheet, const std::string& textureName, std
     sheet.ready = true;
 }
 
-std::optional<sf::Vector2u> sheetFrameOrigin(sf::Vector2u sheetSize, std::uint32_t frameWidth, std::uint32_t frameHeight,
-                                             std::uint32_t frame)
+std::optional<sf::Vector2u> sheetFrameOrigin(sf::Vector2u sheetSize, std::uint32_t frameWidth,
+                                             std::uint32_t frameHeight, std::uint32_t frame)
 {
     if (sheetSize.x == 0 || sheetSize.y == 0 || frameWidth == 0)
         return std::nullopt;

@@ -12,7 +12,7 @@ namespace rz {
 struct AnimatedSheet {
     const sf::Texture* sheetTexture = nullptr; // asset-store entries, valid for the whole run
     const sf::Image* sheetImage = nullptr;
-    sf::Texture frameTexture;                  // the frame shown now
+    sf::Texture frameTexture; // the frame shown now
     bool ready = false;
     std::uint32_t frameWidth = 0, frameHeight = 0;
     std::uint32_t frameCount = 0;
@@ -26,8 +26,8 @@ void loadAnimatedSheet(AnimatedSheet& sheet, const std::string& textureName, std
 
 // Top-left corner of a frame on a sheet of the given pixel size, laid out in rows; nothing when the sheet is
 // empty or no frame fits in a row (never divides by zero).
-std::optional<sf::Vector2u> sheetFrameOrigin(sf::Vector2u sheetSize, std::uint32_t frameWidth, std::uint32_t frameHeight,
-                                             std::uint32_t frame);
+std::optional<sf::Vector2u> sheetFrameOrigin(sf::Vector2u sheetSize, std::uint32_t frameWidth,
+                                             std::uint32_t frameHeight, std::uint32_t frame);
 
 // Shows frame tick modulo the frame count. The grid comes from the decoded image (its pixels are what is
 // copied); a sheet whose image is empty keeps its last frame.

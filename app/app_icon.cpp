@@ -7,7 +7,10 @@ namespace rz {
 
 namespace {
 
-float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float clamp01(float v)
+{
+    return std::min(1.0f, std::max(0.0f, v));
+}
 
 float smoothstep(float edge0, float edge1, float x)
 {
@@ -50,7 +53,8 @@ sf::Image drawAppIcon(unsigned size)
                     const float angle = std::atan2(y, x);
                     const float teeth = smoothstep(-0.2f, 0.2f, std::cos(angle * 8.0f));
                     const float outer = 0.56f + 0.14f * teeth;
-                    const float gearEdge = smoothstep(outer + 0.02f, outer - 0.02f, dist) * smoothstep(0.17f, 0.21f, dist);
+                    const float gearEdge =
+                        smoothstep(outer + 0.02f, outer - 0.02f, dist) * smoothstep(0.17f, 0.21f, dist);
                     const sf::Color gold = mix(sf::Color(255, 230, 120), sf::Color(200, 110, 0), (y + 0.7f) * 0.7f);
                     c = mix(c, gold, gearEdge);
                     // Glossy highlight across the top half.
@@ -58,14 +62,19 @@ sf::Image drawAppIcon(unsigned size)
                     c = mix(c, sf::Color::White, gloss);
                     // Thin bright rim.
                     c = mix(c, sf::Color(255, 200, 170), smoothstep(-0.035f, -0.005f, tile) * 0.8f);
-                    r += c.r; g += c.g; b += c.b; a += 255.0f;
+                    r += c.r;
+                    g += c.g;
+                    b += c.b;
+                    a += 255.0f;
                 }
             }
             const float n = samples * samples;
             if (a > 0.0f) {
                 const float coverage = a / n / 255.0f;
-                image.setPixel(px, py, sf::Color(static_cast<sf::Uint8>(r / (a / 255.0f)), static_cast<sf::Uint8>(g / (a / 255.0f)),
-                                                 static_cast<sf::Uint8>(b / (a / 255.0f)), static_cast<sf::Uint8>(coverage * 255.0f)));
+                image.setPixel(
+                    px, py,
+                    sf::Color(static_cast<sf::Uint8>(r / (a / 255.0f)), static_cast<sf::Uint8>(g / (a / 255.0f)),
+                              static_cast<sf::Uint8>(b / (a / 255.0f)), static_cast<sf::Uint8>(coverage * 255.0f)));
             }
         }
     }

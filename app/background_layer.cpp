@@ -36,10 +36,10 @@ struct BackgroundLayer {
 struct BackgroundState {
     std::unique_ptr<BackgroundLayer> layer;
     int screen = -1;
-    std::vector<Panel> recorded; // drawn by the current frame's screen
-    std::vector<Panel> wanted;   // what this frame's background holds, when usable
-    std::vector<sf::FloatRect> coveredNow;   // reported by the current frame's screen
-    std::vector<sf::FloatRect> covered;      // left out of this frame's background
+    std::vector<Panel> recorded;           // drawn by the current frame's screen
+    std::vector<Panel> wanted;             // what this frame's background holds, when usable
+    std::vector<sf::FloatRect> coveredNow; // reported by the current frame's screen
+    std::vector<sf::FloatRect> covered;    // left out of this frame's background
 };
 
 // What is left of `pieces` once `hole` is cut out of each, as at most four rectangles per piece.
@@ -181,7 +181,8 @@ void drawBackground(sf::RenderTarget& target, float width, float height)
     const sf::Vector2f toTexture(static_cast<float>(layer->size.x) / width, static_cast<float>(layer->size.y) / height);
     sf::VertexArray copy(sf::Quads);
     for (const sf::FloatRect& piece : pieces) {
-        const sf::Vector2f corners[4] = {{piece.left, piece.top}, {piece.left + piece.width, piece.top},
+        const sf::Vector2f corners[4] = {{piece.left, piece.top},
+                                         {piece.left + piece.width, piece.top},
                                          {piece.left + piece.width, piece.top + piece.height},
                                          {piece.left, piece.top + piece.height}};
         for (const sf::Vector2f& corner : corners)

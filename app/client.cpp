@@ -110,14 +110,14 @@ void runFrameLoop(sf::RenderWindow& window)
         drainEvents(window);
         if (!window.isOpen())
             break;
-        updateAttention(); // after the focus events, before the screens
+        updateAttention();   // after the focus events, before the screens
         captureController(); // after the polling that updates it, before anything reads it
         runControllerShortcuts(controllerButton(6), controllerButton(7));
         drawFrame(window);
         pacer.framePresented(monotonicNanoseconds());
         if (pacer.takeEngagement()) {
-            logLine("Vertical sync does not pace the frames: capped at " + std::to_string(pacer.capRate()) +
-                " a second");
+            logLine("Vertical sync does not pace the frames: capped at " + std::to_string(pacer.capRate())
+                    + " a second");
             engageSafetyFrameCap(pacer.capRate(), &window);
         }
     }

@@ -23,8 +23,8 @@ constexpr int BacktraceDepth = 64;
 // Filled at start and after the window opens; the handler only reads them.
 struct Prepared {
     char directory[4096] = {};
-    char header[4096] = {};            // version line
-    char graphics[4096] = {};          // OpenGL strings and screen size
+    char header[4096] = {};   // version line
+    char graphics[4096] = {}; // OpenGL strings and screen size
     std::atomic<std::size_t> graphicsLength{0};
     long utcOffset = 0;
 };
@@ -123,7 +123,7 @@ void onFatalSignal(int signalNumber)
     }
     // The default action ends the process: the exit status (and core dump) are the signal's own. The signal
     // stays blocked until the handler returns, then the re-raised one (or the faulting instruction) ends it.
-    struct sigaction defaultAction {};
+    struct sigaction defaultAction { };
     defaultAction.sa_handler = SIG_DFL;
     sigemptyset(&defaultAction.sa_mask);
     ::sigaction(signalNumber, &defaultAction, nullptr);
@@ -150,12 +150,12 @@ void installCrashReport(const std::string& logDirectory, std::time_t start)
     ::sigaltstack(&stack, nullptr);
 
     for (int signalNumber : fatalSignals) {
-        struct sigaction current {};
+        struct sigaction current { };
         if (::sigaction(signalNumber, nullptr, &current) != 0)
             continue;
         if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL)
             continue; // someone else's handler (a sanitizer's) reports this one
-        struct sigaction action {};
+        struct sigaction action { };
         action.sa_handler = onFatalSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_ONSTACK;

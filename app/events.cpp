@@ -19,21 +19,14 @@ namespace rz {
 EventOutcome handleEvent(const sf::Event& event)
 {
     switch (event.type) {
-    case sf::Event::Closed:
-        return EventOutcome::CloseWindow;
-    case sf::Event::MouseButtonPressed:
-        pressMouseButton(mouse(), event.mouseButton.button);
-        break;
-    case sf::Event::MouseButtonReleased:
-        releaseMouseButton(mouse(), event.mouseButton.button);
-        break;
+    case sf::Event::Closed: return EventOutcome::CloseWindow;
+    case sf::Event::MouseButtonPressed: pressMouseButton(mouse(), event.mouseButton.button); break;
+    case sf::Event::MouseButtonReleased: releaseMouseButton(mouse(), event.mouseButton.button); break;
     case sf::Event::MouseWheelScrolled:
         if (event.mouseWheelScroll.wheel == sf::Mouse::VerticalWheel)
             mouse().wheel += event.mouseWheelScroll.delta;
         break;
-    case sf::Event::TextEntered:
-        onTextEntered(event.text.unicode);
-        break;
+    case sf::Event::TextEntered: onTextEntered(event.text.unicode); break;
     case sf::Event::KeyPressed:
         onSettingsKeyPressed(event.key.code); // a key being bound on the settings screen
         onChatKeyPressed(event.key.code);     // on press, so that held keys repeat
@@ -60,8 +53,7 @@ EventOutcome handleEvent(const sf::Event& event)
         if (sf::RenderWindow* window = Settings::instance().window())
             onWindowResized(*window, event.size.width, event.size.height);
         break;
-    default:
-        break;
+    default: break;
     }
     return EventOutcome::Continue;
 }

@@ -15,9 +15,9 @@ namespace rz {
 struct FrameDrawables {
     sf::VertexArray topBar{sf::Quads, 4};
     sf::RectangleShape topBarUnderline;
-    sf::Text caption;     // "arial", bold italic, 27
-    sf::Text largeText;   // "exo2", bold, 40: the lobby screen
-    sf::Text rowText;     // "exo2", bold, 24: menu and statistics rows (they change size and font per use)
+    sf::Text caption;   // "arial", bold italic, 27
+    sf::Text largeText; // "exo2", bold, 40: the lobby screen
+    sf::Text rowText;   // "exo2", bold, 24: menu and statistics rows (they change size and font per use)
     sf::CircleShape avatarBadge;
 };
 

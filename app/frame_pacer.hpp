@@ -10,8 +10,8 @@ namespace rz {
 class FramePacer {
 public:
     static constexpr int unknownRefreshFallback = 60;
-    static constexpr double absoluteFastRate = 300.0;          // frames a second, whatever the display
-    static constexpr double refreshMultiple = 1.5;              // past this many refreshes a second
+    static constexpr double absoluteFastRate = 300.0; // frames a second, whatever the display
+    static constexpr double refreshMultiple = 1.5;    // past this many refreshes a second
     static constexpr std::int64_t sustainNanoseconds = 2'000'000'000;
     static constexpr std::int64_t bucketNanoseconds = 250'000'000; // the rate is judged a quarter second at a time
 

@@ -80,7 +80,7 @@ void reportFrame()
     if (now - report->secondStartNs < 1000000000)
         return;
     std::fprintf(report->file, "%.1f %d %.1f\n", (now - programStartNanoseconds()) / 1e9, report->frames,
-        report->longestNs / 1e6);
+                 report->longestNs / 1e6);
     std::fflush(report->file);
     report->secondStartNs = now;
     report->frames = 0;

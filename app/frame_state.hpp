@@ -21,8 +21,8 @@ struct Tooltip {
 constexpr std::int32_t LobbyCountdownHidden = 10;
 
 struct FrameState {
-    std::string caption;        // drawn in the top bar; each screen sets it every frame
-    std::string chatInput;      // the lobby chat line being typed
+    std::string caption;   // drawn in the top bar; each screen sets it every frame
+    std::string chatInput; // the lobby chat line being typed
     bool chatActive = false;
     bool keyboardAndController = true; // flipped by the keypad minus key: input mode 4 when on, 1 when off
     bool controllerButton6WasPressed = false;

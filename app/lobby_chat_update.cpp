@@ -71,9 +71,10 @@ void updateLobbyChat(const LobbyLayout& layout)
     view.scroll.linesArrived(newShown);
 
     MouseState& pointer = mouse();
-    if (pointer.wheel != 0.0f &&
-        insideRect(layout.chat, static_cast<float>(pointer.scaledX), static_cast<float>(pointer.scaledY))) {
-        view.scroll.scroll(std::lround(pointer.wheel * static_cast<float>(ChatWheelLines)), view.shownAges.size(), rows);
+    if (pointer.wheel != 0.0f
+        && insideRect(layout.chat, static_cast<float>(pointer.scaledX), static_cast<float>(pointer.scaledY))) {
+        view.scroll.scroll(std::lround(pointer.wheel * static_cast<float>(ChatWheelLines)), view.shownAges.size(),
+                           rows);
         pointer.wheel = 0.0f; // used up here
     }
     view.scroll.clamp(view.shownAges.size(), rows);

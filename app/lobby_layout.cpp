@@ -32,8 +32,8 @@ sf::FloatRect lobbyCard(const LobbyLayout& layout, int slot)
 
 bool insideRect(const sf::FloatRect& rectangle, float x, float y)
 {
-    return x >= rectangle.left && x < rectangle.left + rectangle.width && y >= rectangle.top &&
-           y < rectangle.top + rectangle.height;
+    return x >= rectangle.left && x < rectangle.left + rectangle.width && y >= rectangle.top
+        && y < rectangle.top + rectangle.height;
 }
 
 } // namespace rz

@@ -11,10 +11,10 @@ struct LobbyLayout {
     sf::FloatRect cardColumn; // five cards of 340 x 100, stacked
     float cardHeight = 100.0f;
     float cardGap = 12.0f;
-    sf::FloatRect map;        // the miniature arena, with the lobby flame over it
+    sf::FloatRect map; // the miniature arena, with the lobby flame over it
     sf::FloatRect rules;
-    sf::FloatRect chat;       // history and the line being typed
-    sf::FloatRect countdown;  // "GAME STARTS IN" and its seconds, under the map
+    sf::FloatRect chat;      // history and the line being typed
+    sf::FloatRect countdown; // "GAME STARTS IN" and its seconds, under the map
     sf::FloatRect leaveButton;
     sf::FloatRect readyButton;
     float headingGap = 54.0f; // headings sit this far above their panel

@@ -24,7 +24,8 @@ void drawMiniature(sf::RenderTarget& target, const sf::FloatRect& area, const Ar
 {
     if (grid.empty())
         return;
-    const float cell = std::min(area.width / static_cast<float>(grid.width), area.height / static_cast<float>(grid.height));
+    const float cell =
+        std::min(area.width / static_cast<float>(grid.width), area.height / static_cast<float>(grid.height));
     const float left = area.left + (area.width - cell * static_cast<float>(grid.width)) / 2.0f;
     const float top = area.top + (area.height - cell * static_cast<float>(grid.height)) / 2.0f;
     const sf::Texture& tile = getTexture("stonetile");
@@ -32,7 +33,8 @@ void drawMiniature(sf::RenderTarget& target, const sf::FloatRect& area, const Ar
     sf::VertexArray cells(sf::Triangles);
     for (std::uint32_t row = 0; row < grid.height; ++row) {
         for (std::uint32_t column = 0; column < grid.width; ++column) {
-            const sf::Color colour = grid.cells[row * grid.width + column] != 0 ? sf::Color(180, 0, 0) : sf::Color::White;
+            const sf::Color colour =
+                grid.cells[row * grid.width + column] != 0 ? sf::Color(180, 0, 0) : sf::Color::White;
             const float x = left + cell * static_cast<float>(column);
             const float y = top + cell * static_cast<float>(row);
             const sf::Vertex a({x, y}, colour, {0.0f, 0.0f});
@@ -57,8 +59,9 @@ void drawLobbyMap(sf::RenderTarget& target, const LobbyLayout& layout)
         grid = access.state().grid;
     }
     const float margin = 16.0f * layout.sy;
-    drawMiniature(target, {layout.map.left + margin, layout.map.top + margin, layout.map.width - 2.0f * margin,
-                           layout.map.height - 2.0f * margin},
+    drawMiniature(target,
+                  {layout.map.left + margin, layout.map.top + margin, layout.map.width - 2.0f * margin,
+                   layout.map.height - 2.0f * margin},
                   grid);
 
     const sf::View saved = target.getView();

@@ -20,8 +20,7 @@ void drawHeading(sf::RenderTarget& target, const LobbyLayout& layout, const std:
 {
     sf::Text heading(text, getFont("exo2"), static_cast<unsigned>(34.0f * layout.sy));
     heading.setStyle(sf::Text::Bold);
-    drawShadowedText(target, heading, {x + 4.0f * layout.sx, panelTop - layout.headingGap},
-                     {2.0f, 2.0f * layout.sy});
+    drawShadowedText(target, heading, {x + 4.0f * layout.sx, panelTop - layout.headingGap}, {2.0f, 2.0f * layout.sy});
     drawImage("ui/separator", x, panelTop - 10.0f * layout.sy, 300.0f * layout.sx, -1, 200);
 }
 

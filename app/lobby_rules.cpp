@@ -102,7 +102,8 @@ void drawAvailablePowerupsPanel(float opacity)
     const float iconGap = 40.0f;
     auto rowsOf = [](std::size_t count) { return static_cast<float>((count + 4) / 5); };
     const float width = 5.0f * iconGap + 40.0f;
-    const float height = 52.0f + 2.0f * 24.0f + (rowsOf(sections.rorezidoOnly.size()) + rowsOf(sections.all.size())) * iconGap + 6.0f;
+    const float height =
+        52.0f + 2.0f * 24.0f + (rowsOf(sections.rorezidoOnly.size()) + rowsOf(sections.all.size())) * iconGap + 6.0f;
 
     // Under the rules panel, at its right end where "< List >" is, so that it stays put while it fades out.
     const LobbyLayout layout = lobbyLayout(layoutScale().sx, layoutScale().sy);

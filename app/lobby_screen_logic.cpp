@@ -33,8 +33,8 @@ PowerupSections splitPowerups(const std::vector<std::uint32_t>& available)
 {
     PowerupSections sections;
     for (std::uint32_t id : available) {
-        const bool everyGame = id == wire::PowerupBoost || id == wire::PowerupStrongInvulnerable ||
-                               id == wire::PowerupSteam || id == wire::PowerupShield || id == wire::PowerupExtraLife;
+        const bool everyGame = id == wire::PowerupBoost || id == wire::PowerupStrongInvulnerable
+            || id == wire::PowerupSteam || id == wire::PowerupShield || id == wire::PowerupExtraLife;
         (everyGame ? sections.all : sections.rorezidoOnly).push_back(id);
     }
     return sections;

@@ -89,7 +89,8 @@ sf::Color rowColour(const LobbyListEntry& entry, bool queued)
 bool pointerOverRow(const MainMenuLayout& layout, std::size_t index)
 {
     const MouseState& pointer = mouse();
-    return lobbyRowArea(layout, index).contains(static_cast<float>(pointer.scaledX), static_cast<float>(pointer.scaledY));
+    return lobbyRowArea(layout, index)
+        .contains(static_cast<float>(pointer.scaledX), static_cast<float>(pointer.scaledY));
 }
 
 // A release over a row asks to join that lobby, unless the player waits in the queue.
@@ -162,15 +163,16 @@ void drawQueueBand(sf::RenderTarget& target, const MainMenuLayout& layout)
     sf::Text text("IN  QUEUE", getFont("acens"), size);
     const sf::FloatRect bounds = text.getLocalBounds();
     const float x = panel.left + (panel.width - bounds.width) / 2.0f - bounds.left;
-    const float y = static_cast<float>(static_cast<int>(top + (bandHeight - static_cast<float>(size) - bounds.top) / 2.0f));
+    const float y =
+        static_cast<float>(static_cast<int>(top + (bandHeight - static_cast<float>(size) - bounds.top) / 2.0f));
     drawShadowedText(target, text, {x, y}, {0.0f, 2.0f * layout.sy});
 
     // The time in the queue, smaller, to the right of the caption.
     const std::int64_t waited = static_cast<std::int64_t>(lobbyState().queueClock.elapsedSeconds());
     sf::Text clock(queueTimeText(waited), getFont("acens"), static_cast<unsigned>(26.0f * layout.sy));
     const sf::FloatRect clockBounds = clock.getLocalBounds();
-    const float clockY = static_cast<float>(
-        static_cast<int>(top + (bandHeight - clockBounds.height) / 2.0f - clockBounds.top));
+    const float clockY =
+        static_cast<float>(static_cast<int>(top + (bandHeight - clockBounds.height) / 2.0f - clockBounds.top));
     drawShadowedText(target, clock, {x + bounds.left + bounds.width + 40.0f * layout.sx - clockBounds.left, clockY},
                      {0.0f, 2.0f * layout.sy});
 

@@ -25,13 +25,17 @@ MainMenuLayout mainMenuLayout(float width, float height, float sx, float sy)
     const int h = static_cast<int>(height);
 
     const float buttonY = static_cast<float>(h - bm - bh);
-    layout.quitButton = sf::FloatRect(static_cast<float>(lw + 3 * m), buttonY, static_cast<float>(bw), static_cast<float>(bh));
-    layout.statsButton = sf::FloatRect(static_cast<float>(lw + 4 * m + bw), buttonY, static_cast<float>(bw), static_cast<float>(bh));
-    layout.playButton = sf::FloatRect(static_cast<float>(lw + 5 * m + 2 * bw), buttonY, static_cast<float>(bw), static_cast<float>(bh));
-    layout.listPanel = sf::FloatRect(static_cast<float>(lw + 3 * m), static_cast<float>(bm + TopBarHeight),
-                                     static_cast<float>(w - lw - 4 * m), static_cast<float>(h - TopBarHeight - 3 * bm - bh));
-    layout.cardPanel = sf::FloatRect(static_cast<float>(m), static_cast<float>(bm + TopBarHeight), static_cast<float>(lw),
-                                     static_cast<float>(h - TopBarHeight - 2 * bm));
+    layout.quitButton =
+        sf::FloatRect(static_cast<float>(lw + 3 * m), buttonY, static_cast<float>(bw), static_cast<float>(bh));
+    layout.statsButton =
+        sf::FloatRect(static_cast<float>(lw + 4 * m + bw), buttonY, static_cast<float>(bw), static_cast<float>(bh));
+    layout.playButton =
+        sf::FloatRect(static_cast<float>(lw + 5 * m + 2 * bw), buttonY, static_cast<float>(bw), static_cast<float>(bh));
+    layout.listPanel =
+        sf::FloatRect(static_cast<float>(lw + 3 * m), static_cast<float>(bm + TopBarHeight),
+                      static_cast<float>(w - lw - 4 * m), static_cast<float>(h - TopBarHeight - 3 * bm - bh));
+    layout.cardPanel = sf::FloatRect(static_cast<float>(m), static_cast<float>(bm + TopBarHeight),
+                                     static_cast<float>(lw), static_cast<float>(h - TopBarHeight - 2 * bm));
     layout.rowHeight = 48.0f * sy;
     return layout;
 }
@@ -43,7 +47,8 @@ float lobbyRowTop(const MainMenuLayout& layout, std::size_t index)
 
 sf::FloatRect lobbyRowArea(const MainMenuLayout& layout, std::size_t index)
 {
-    return sf::FloatRect(layout.listPanel.left, lobbyRowTop(layout, index) + 1.0f, layout.listPanel.width, layout.rowHeight);
+    return sf::FloatRect(layout.listPanel.left, lobbyRowTop(layout, index) + 1.0f, layout.listPanel.width,
+                         layout.rowHeight);
 }
 
 std::optional<std::size_t> lobbyRowAt(const MainMenuLayout& layout, std::size_t rowCount, int mouseX, int mouseY)

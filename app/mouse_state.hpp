@@ -14,7 +14,7 @@ struct MouseState {
     std::int32_t scaledX = 0, scaledY = 0; // x and y times the mouse scale, truncated: widgets use these
     std::int32_t dx = 0, dy = 0;           // movement since the previous frame
     std::int32_t buttons[3] = {ButtonUp, ButtonUp, ButtonUp}; // left, right, middle
-    float scale = 1.0f;                    // "window.width" / window pixel width, set once at start-up
+    float scale = 1.0f; // "window.width" / window pixel width, set once at start-up
     float wheel = 0.0f; // vertical wheel notches since the frame began, positive away from the player
 };
 

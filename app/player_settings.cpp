@@ -125,9 +125,7 @@ const std::vector<PlayerSettingKey> keyTable = {
      }},
     {"display.window-size",
      [](PlayerSettings& s, const std::string& v) { s.windowSize = sizeIn(v).value_or(sf::Vector2u(1280, 720)); },
-     [](const PlayerSettings& s) {
-         return std::to_string(s.windowSize.x) + " x " + std::to_string(s.windowSize.y);
-     }},
+     [](const PlayerSettings& s) { return std::to_string(s.windowSize.x) + " x " + std::to_string(s.windowSize.y); }},
     {"controls.up", [](PlayerSettings& s, const std::string& v) { readKey(s, 0, v); },
      [](const PlayerSettings& s) { return keyName(s.movementKeys[0]); }},
     {"controls.left", [](PlayerSettings& s, const std::string& v) { readKey(s, 1, v); },
@@ -144,8 +142,7 @@ const std::vector<PlayerSettingKey> keyTable = {
                              : DefaultStickDeadZone;
      },
      [](const PlayerSettings& s) { return formatNumber(s.deadZone); }},
-    {"alerts.enabled",
-     [](PlayerSettings& s, const std::string& v) { s.alertsEnabled = booleanIn(v).value_or(true); },
+    {"alerts.enabled", [](PlayerSettings& s, const std::string& v) { s.alertsEnabled = booleanIn(v).value_or(true); },
      [](const PlayerSettings& s) { return boolText(s.alertsEnabled); }},
     {"audio.alerts", [](PlayerSettings& s, const std::string& v) { readVolume(s.alertsVolume, v, 80); },
      [](const PlayerSettings& s) { return std::to_string(s.alertsVolume); }},
@@ -187,13 +184,12 @@ std::string keyOfLine(const std::string& line, std::string* value = nullptr)
 
 bool PlayerSettings::operator==(const PlayerSettings& other) const
 {
-    return masterVolume == other.masterVolume && musicVolume == other.musicVolume &&
-           effectsVolume == other.effectsVolume && muteInBackground == other.muteInBackground &&
-           frameLimit == other.frameLimit && backgroundFrameLimit == other.backgroundFrameLimit &&
-           displayMode == other.displayMode && windowSize == other.windowSize &&
-           movementKeys == other.movementKeys && deadZone == other.deadZone &&
-           alertsEnabled == other.alertsEnabled && alertsVolume == other.alertsVolume &&
-           chatTimestamps == other.chatTimestamps && mutedAccounts == other.mutedAccounts;
+    return masterVolume == other.masterVolume && musicVolume == other.musicVolume
+        && effectsVolume == other.effectsVolume && muteInBackground == other.muteInBackground
+        && frameLimit == other.frameLimit && backgroundFrameLimit == other.backgroundFrameLimit
+        && displayMode == other.displayMode && windowSize == other.windowSize && movementKeys == other.movementKeys
+        && deadZone == other.deadZone && alertsEnabled == other.alertsEnabled && alertsVolume == other.alertsVolume
+        && chatTimestamps == other.chatTimestamps && mutedAccounts == other.mutedAccounts;
 }
 
 int clampFrameLimit(int framesPerSecond)
@@ -221,8 +217,9 @@ std::vector<std::int32_t> readMutedAccounts(const std::string& text)
     std::vector<std::int32_t> ids;
     for (const std::string& field : split(text, ",")) {
         const std::string item = trim(field);
-        if (item.empty() || item.size() > 10 ||
-            !std::all_of(item.begin(), item.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        if (item.empty() || item.size() > 10 || !std::all_of(item.begin(), item.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c));
+            }))
             continue;
         const long long value = std::stoll(item);
         if (value > INT32_MAX)

@@ -25,7 +25,7 @@ struct PlayerSettings {
     int frameLimit = 0;           // 0 (vertical sync alone) or 10..1000 frames a second
     int backgroundFrameLimit = 0; // 0 or 5..1000, while the window has no focus
     DisplayMode displayMode = DisplayMode::Borderless;
-    sf::Vector2u windowSize{1280, 720}; // of the windowed mode; at least 800 x 600
+    sf::Vector2u windowSize{1280, 720};              // of the windowed mode; at least 800 x 600
     MovementKeys movementKeys = DefaultMovementKeys; // up, left, down, right
     float deadZone = DefaultStickDeadZone;           // 0.05..0.5
     bool alertsEnabled = true; // the task bar and a chime call the player back while the window is in the background

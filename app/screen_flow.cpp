@@ -62,7 +62,8 @@ void updateResults()
 {
     frameState().caption = "Results";
     Settings& settings = Settings::instance();
-    updateResultsScreen(localPlayerName(), settings.get("window.width").asFloat(), settings.get("window.height").asFloat());
+    updateResultsScreen(localPlayerName(), settings.get("window.width").asFloat(),
+                        settings.get("window.height").asFloat());
 }
 
 void drawResults()

@@ -46,8 +46,8 @@ ScreenshotWriter& writer()
     return instance;
 }
 
-int requested = 0;                          // F12 releases since the last frame; frame loop only
-std::atomic<std::int64_t> lastSavedAt{0};   // writer thread writes, frame loop reads; 0: none yet
+int requested = 0;                        // F12 releases since the last frame; frame loop only
+std::atomic<std::int64_t> lastSavedAt{0}; // writer thread writes, frame loop reads; 0: none yet
 
 void save(PendingShot& shot)
 {

@@ -40,10 +40,10 @@ constexpr int MutedRowsShown = 3;
 struct SettingsScreenState {
     bool open = false;
     ClientState openedFrom = ClientState::MainMenu; // the screen the player came from
-    PlayerSettings draft;         // what the screen shows; saved on every finished change
-    int activeSlider = NoSlider;  // dragged with the left button held
-    int bindingDirection = -1;    // 0..3 while waiting for a key
-    bool escapeConsumed = false;  // the Escape that cancelled a binding must not also go back
+    PlayerSettings draft;                           // what the screen shows; saved on every finished change
+    int activeSlider = NoSlider;                    // dragged with the left button held
+    int bindingDirection = -1;                      // 0..3 while waiting for a key
+    bool escapeConsumed = false;                    // the Escape that cancelled a binding must not also go back
     std::string message;
     std::int64_t messageUntil = 0;
 };
@@ -172,8 +172,8 @@ struct SliderOutcome {
     bool moved = false;
     bool finished = false;
 };
-SliderOutcome slider(const Pass& pass, const Row& row, int id, const std::string& label,
-                     const std::string& valueText, float& value, float low, float high)
+SliderOutcome slider(const Pass& pass, const Row& row, int id, const std::string& label, const std::string& valueText,
+                     float& value, float low, float high)
 {
     drawLabel(pass, label, row.left, row.top, row.sy);
     drawRightLabel(pass, valueText, row.right, row.top, row.sy);
@@ -193,7 +193,8 @@ SliderOutcome slider(const Pass& pass, const Row& row, int id, const std::string
         state.activeSlider = id;
     const bool dragging = state.activeSlider == id && (phase == ButtonPressed || phase == ButtonHeld);
     // A press and release within one frame (a quick click) arrives as a release alone.
-    const bool releasing = phase == ButtonReleased && (state.activeSlider == id || (state.activeSlider == NoSlider && over));
+    const bool releasing =
+        phase == ButtonReleased && (state.activeSlider == id || (state.activeSlider == NoSlider && over));
     if (dragging || releasing) {
         const float next = sliderValueAt(row.left, trackWidth, pointer().x, low, high);
         outcome.moved = next != value;
@@ -212,8 +213,9 @@ void playVolumeSample(int sliderId, const PlayerSettings& settings)
     float base = 100.0f;
     if (sliderId == MusicSlider)
         base = settings.effectsVolume > 0
-                   ? std::min(100.0f, 100.0f * static_cast<float>(settings.musicVolume) / static_cast<float>(settings.effectsVolume))
-                   : 0.0f;
+            ? std::min(100.0f,
+                       100.0f * static_cast<float>(settings.musicVolume) / static_cast<float>(settings.effectsVolume))
+            : 0.0f;
     playSoundAt(audioPath("sound/click.wav"), base);
 }
 
@@ -313,8 +315,8 @@ void chatPanel(const Pass& pass, const SettingsLayout& layout)
     }
     if (count > MutedRowsShown) {
         const Row more = rowOf(layout, 1, 6 + MutedRowsShown);
-        drawLabel(pass, "and " + std::to_string(count - MutedRowsShown) + " more", more.left,
-                  more.top + 8.0f * more.sy, more.sy);
+        drawLabel(pass, "and " + std::to_string(count - MutedRowsShown) + " more", more.left, more.top + 8.0f * more.sy,
+                  more.sy);
     }
 }
 
@@ -339,7 +341,8 @@ int stepper(const Pass& pass, const Row& row, const std::string& label, int valu
         return next;
     sf::Text text(frameLimitText(value), getFont("exo2"), static_cast<unsigned>(21.0f * row.sy));
     const sf::FloatRect bounds = text.getLocalBounds();
-    drawShadowedText(*pass.target, text, {left + arrow + (valueWidth - bounds.width) / 2.0f - bounds.left, row.top + 8.0f * row.sy},
+    drawShadowedText(*pass.target, text,
+                     {left + arrow + (valueWidth - bounds.width) / 2.0f - bounds.left, row.top + 8.0f * row.sy},
                      {0.0f, 2.0f});
     return next;
 }
@@ -379,7 +382,8 @@ void controlsPanel(const Pass& pass, const SettingsLayout& layout)
         drawLabel(pass, DirectionNames[direction], row.left, row.top + 8.0f * row.sy, row.sy);
         const float width = 220.0f * row.sx;
         const bool waiting = state.bindingDirection == direction;
-        const std::string shown = waiting ? "Press a key" : keyName(draft.movementKeys[static_cast<std::size_t>(direction)]);
+        const std::string shown =
+            waiting ? "Press a key" : keyName(draft.movementKeys[static_cast<std::size_t>(direction)]);
         if (smallButton(pass, shown, row.right - width, row.top, width, row, waiting))
             state.bindingDirection = waiting ? -1 : direction;
     }
@@ -394,7 +398,8 @@ void controlsPanel(const Pass& pass, const SettingsLayout& layout)
         changePlayerSettings(draft);
 
     const Row reset = rowOf(layout, 2, 5);
-    if (smallButton(pass, "Reset to defaults", reset.left, reset.top + 8.0f * reset.sy, reset.right - reset.left, reset)) {
+    if (smallButton(pass, "Reset to defaults", reset.left, reset.top + 8.0f * reset.sy, reset.right - reset.left,
+                    reset)) {
         draft.movementKeys = DefaultMovementKeys;
         draft.deadZone = DefaultStickDeadZone;
         state.bindingDirection = -1;
@@ -420,7 +425,8 @@ SettingsLayout settingsLayout(float width, float height, float sx, float sy)
     const float panelWidth = std::floor((width - 4.0f * margin) / 3.0f);
     const float panelHeight = height - top - 2.0f * bottomMargin - buttonHeight;
     for (std::size_t panel = 0; panel < layout.panels.size(); ++panel)
-        layout.panels[panel] = {margin + static_cast<float>(panel) * (panelWidth + margin), top, panelWidth, panelHeight};
+        layout.panels[panel] = {margin + static_cast<float>(panel) * (panelWidth + margin), top, panelWidth,
+                                panelHeight};
     layout.backButton = {margin, height - bottomMargin - buttonHeight, std::floor(300.0f * sx), buttonHeight};
     layout.rowHeight = 80.0f * sy;
     return layout;

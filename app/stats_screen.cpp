@@ -61,7 +61,8 @@ std::array<ChartSpec, 2> buildCharts(StatisticsRecord& global)
 
     ChartSpec& roles = charts[1];
     roles.value = chartFraction(global, "gearlet-winrate");
-    roles.labels = {"Rorezido\n" + global["gearlet-winrate"].asText(), "Fireball\n" + global["fireball-winrate"].asText()};
+    roles.labels = {"Rorezido\n" + global["gearlet-winrate"].asText(),
+                    "Fireball\n" + global["fireball-winrate"].asText()};
     roles.outerRadius = 320.0f;
     roles.innerRadius = 108.0f;
     roles.ringOuter = sf::Color(180, 120, 0);
@@ -103,12 +104,13 @@ void drawCharts(sf::RenderTarget& target, float width, float height)
         const bool noData = chart.value < 0.0f;
         // The white border shows only just outside and just inside the ring: two thin strips that share the
         // ring's edges, rather than a whole white ring painted beneath it.
-        target.draw(ringStrip(centre, chart.outerRadius + 2.0f, chart.outerRadius, 5.0f, sf::Color::White,
-                              sf::Color::White));
-        target.draw(ringStrip(centre, chart.innerRadius, chart.innerRadius - 2.0f, 5.0f, sf::Color::White,
-                              sf::Color::White));
+        target.draw(
+            ringStrip(centre, chart.outerRadius + 2.0f, chart.outerRadius, 5.0f, sf::Color::White, sf::Color::White));
+        target.draw(
+            ringStrip(centre, chart.innerRadius, chart.innerRadius - 2.0f, 5.0f, sf::Color::White, sf::Color::White));
         target.draw(ringStrip(centre, chart.outerRadius, chart.innerRadius, 5.0f,
-                              noData ? sf::Color::Black : chart.ringOuter, noData ? sf::Color::Black : chart.ringInner));
+                              noData ? sf::Color::Black : chart.ringOuter,
+                              noData ? sf::Color::Black : chart.ringInner));
         if (chart.value > 0.0f)
             target.draw(ringStrip(centre, chart.outerRadius, chart.innerRadius, 5.0f * chart.value, chart.arcOuter,
                                   chart.arcInner));
@@ -154,7 +156,8 @@ void updateStatsScreen()
 {
     frameState().caption = "Stats";
     Settings& settings = Settings::instance();
-    if (buttonClicked(mainMenuButtonArea(settings.get("window.width").asFloat(), settings.get("window.height").asFloat())))
+    if (buttonClicked(
+            mainMenuButtonArea(settings.get("window.width").asFloat(), settings.get("window.height").asFloat())))
         connection().clientState.store(ClientState::MainMenu);
 }
 
@@ -166,15 +169,9 @@ void drawStatsScreen()
 
     if (sf::RenderTarget* target = widgetTarget()) {
         switch (globalStatisticsState()) {
-        case GlobalStatisticsState::Loading:
-            drawSpinner(*target, {width / 2.0f, height / 2.0f});
-            break;
-        case GlobalStatisticsState::Unavailable:
-            drawUnavailable(*target, width, height);
-            break;
-        case GlobalStatisticsState::Loaded:
-            drawCharts(*target, width, height);
-            break;
+        case GlobalStatisticsState::Loading: drawSpinner(*target, {width / 2.0f, height / 2.0f}); break;
+        case GlobalStatisticsState::Unavailable: drawUnavailable(*target, width, height); break;
+        case GlobalStatisticsState::Loaded: drawCharts(*target, width, height); break;
         }
     }
 

@@ -39,14 +39,14 @@ struct NineSliceFrame {
     const sf::Texture* texture;
     unsigned cornerWidth;
     unsigned cornerHeight;
-    float thickness;                 // drawn border size, equal to the corner height
+    float thickness; // drawn border size, equal to the corner height
     sf::Color colour = sf::Color::White;
-    sf::RectangleShape piece;        // reused for every piece
+    sf::RectangleShape piece; // reused for every piece
 };
 
 struct SlicePiece {
-    sf::FloatRect drawn;      // position and size in view units
-    sf::IntRect textureRect;  // area of the texture
+    sf::FloatRect drawn;     // position and size in view units
+    sf::IntRect textureRect; // area of the texture
 };
 // The eight border pieces in drawing order: four corners (top-left, bottom-left, top-right, bottom-right),
 // then the left, right, top and bottom edges. textureSize is the frame texture's size.

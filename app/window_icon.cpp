@@ -30,8 +30,8 @@ void setNetWmIcon(sf::RenderWindow& window, const sf::Image& icon)
     for (unsigned y = 0; y < size.y; ++y)
         for (unsigned x = 0; x < size.x; ++x) {
             const sf::Color c = icon.getPixel(x, y);
-            property.push_back((static_cast<unsigned long>(c.a) << 24) | (static_cast<unsigned long>(c.r) << 16) |
-                               (static_cast<unsigned long>(c.g) << 8) | c.b);
+            property.push_back((static_cast<unsigned long>(c.a) << 24) | (static_cast<unsigned long>(c.r) << 16)
+                               | (static_cast<unsigned long>(c.g) << 8) | c.b);
         }
     const Atom netWmIcon = XInternAtom(display, "_NET_WM_ICON", False);
     XChangeProperty(display, static_cast<::Window>(window.getSystemHandle()), netWmIcon, XA_CARDINAL, 32,

@@ -22,7 +22,7 @@ constexpr std::int64_t ResizeSettleNanoseconds = 500'000'000;
 struct WindowModeState {
     GraphicsConfig config;
     bool reopenDue = false;
-    bool sizeToSave = false;           // a windowed resize not yet written to settings.ini
+    bool sizeToSave = false; // a windowed resize not yet written to settings.ini
     std::int64_t lastResizeAt = 0;
     sf::Vector2u lastSize;
 };
@@ -65,8 +65,8 @@ void create(sf::RenderWindow& window, const PlayerSettings& settings)
         const sf::Vector2u size(std::max(std::min(settings.windowSize.x, desktop.width), MinimumWindowWidth),
                                 std::max(std::min(settings.windowSize.y, desktop.height), MinimumWindowHeight));
         window.create(sf::VideoMode(size.x, size.y, desktop.bitsPerPixel), "rorezido", sf::Style::Default, context);
-        window.setPosition(sf::Vector2i(static_cast<int>(desktop.width - size.x) / 2,
-                                        static_cast<int>(desktop.height - size.y) / 2));
+        window.setPosition(
+            sf::Vector2i(static_cast<int>(desktop.width - size.x) / 2, static_cast<int>(desktop.height - size.y) / 2));
     } else {
         window.create(desktop, "rorezido", sf::Style::None, context);
         placeAtOrigin(window);

@@ -97,7 +97,8 @@ void buildScene()
         for (std::uint32_t id = 1; id <= 20; ++id) {
             rz::Item item;
             item.id = id;
-            item.type = id <= 10 ? static_cast<std::int32_t>(rz::wire::FirstGemType + id - 1) : static_cast<std::int32_t>(id - 10);
+            item.type = id <= 10 ? static_cast<std::int32_t>(rz::wire::FirstGemType + id - 1)
+                                 : static_cast<std::int32_t>(id - 10);
             item.position = {-300.0f + 30.0f * static_cast<float>(id), 150.0f - 14.0f * static_cast<float>(id % 7)};
             item.sprite = &rz::getTexture(rz::itemTextureName(item.type));
             match.items[id] = item;
@@ -216,8 +217,8 @@ std::size_t drawNaiveFrame(sf::RenderTarget& target, rz::ArenaSnapshot& snapshot
         sf::Sprite sprite(*particle.texture);
         const sf::Vector2u size = particle.texture->getSize();
         if (particle.animated && particle.frameWidth > 0)
-            sprite.setTextureRect(sf::IntRect(0, 0, static_cast<int>(particle.frameWidth),
-                                              static_cast<int>(particle.frameHeight)));
+            sprite.setTextureRect(
+                sf::IntRect(0, 0, static_cast<int>(particle.frameWidth), static_cast<int>(particle.frameHeight)));
         const sf::IntRect rect = sprite.getTextureRect();
         sprite.setOrigin(static_cast<float>(rect.width / 2), static_cast<float>(rect.height / 2));
         (void)size;
@@ -318,7 +319,8 @@ void BM_GeometryNaive(benchmark::State& state)
         for (int cell = 0; cell < 1024; ++cell) {
             sf::Sprite sprite(tile);
             sprite.setScale(20.0f / 64.0f, 20.0f / 64.0f);
-            sprite.setPosition(20.0f * static_cast<float>(cell % 32) - 320.0f, 20.0f * static_cast<float>(cell / 32) - 320.0f);
+            sprite.setPosition(20.0f * static_cast<float>(cell % 32) - 320.0f,
+                               20.0f * static_cast<float>(cell / 32) - 320.0f);
             addSprite(sprite);
         }
         for (const rz::Particle& particle : particles) {
@@ -445,7 +447,7 @@ public:
                     rates[run.benchmark_name()] = items->second;
             }
     }
-    std::map<std::string, double> seconds;    // in each benchmark's own time unit
+    std::map<std::string, double> seconds; // in each benchmark's own time unit
     std::map<std::string, double> cpuSeconds;
     std::map<std::string, double> rates;
 };
@@ -470,12 +472,12 @@ int main(int argc, char** argv)
     if (counters.count("batched_calls") && counters.count("naive_calls"))
         std::cout << "  draw calls per frame: " << counters["batched_calls"] << " / " << counters["naive_calls"]
                   << " = " << counters["batched_calls"] / counters["naive_calls"] << "  (aim <= 0.05)\n";
-    std::cout << "  frame time:           " << ratio(reporter.seconds, "BM_FrameBatched/real_time", "BM_FrameNaive/real_time")
-              << "  (aim <= 0.75)\n";
+    std::cout << "  frame time:           "
+              << ratio(reporter.seconds, "BM_FrameBatched/real_time", "BM_FrameNaive/real_time") << "  (aim <= 0.75)\n";
     std::cout << "  geometry CPU time:    " << ratio(reporter.cpuSeconds, "BM_GeometryBatched", "BM_GeometryNaive")
               << "  (batched: " << reporter.cpuSeconds["BM_GeometryBatched"] << " us CPU per frame, aim < 1000)\n";
-    std::cout << "  dispatcher:           " << reporter.rates["BM_DispatchPlayerMoves"] / 1e6
-              << " M messages/s, " << ratio(reporter.rates, "BM_DispatchPlayerMoves", "BM_DispatchPlayerMovesNaive")
+    std::cout << "  dispatcher:           " << reporter.rates["BM_DispatchPlayerMoves"] / 1e6 << " M messages/s, "
+              << ratio(reporter.rates, "BM_DispatchPlayerMoves", "BM_DispatchPlayerMovesNaive")
               << " x the naive decode  (aim >= 1 M/s)\n";
     benchmark::Shutdown();
     return 0;

@@ -49,8 +49,7 @@ int main(int argc, char** argv)
     const int warmUp = 10;
     for (int frame = 0; frame < warmUp + frames && window.isOpen(); ++frame) {
         sf::Event event;
-        while (window.pollEvent(event)) {
-        }
+        while (window.pollEvent(event)) { }
         window.clear(sf::Color::Black);
         window.draw(layer);
         window.display();

@@ -122,10 +122,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto batched = reporter.secondsPerIteration.find("BM_BatchedGeometry");
     const auto naive = reporter.secondsPerIteration.find("BM_NaiveSpritePerParticle");
-    if (batched != reporter.secondsPerIteration.end() && naive != reporter.secondsPerIteration.end() &&
-        batched->second > 0.0)
-        std::cout << "naive / batched CPU time for " << ParticleCount << " particles: " << naive->second / batched->second
-                  << " (and " << ParticleCount << " draw calls against the batched run's few)\n";
+    if (batched != reporter.secondsPerIteration.end() && naive != reporter.secondsPerIteration.end()
+        && batched->second > 0.0)
+        std::cout << "naive / batched CPU time for " << ParticleCount
+                  << " particles: " << naive->second / batched->second << " (and " << ParticleCount
+                  << " draw calls against the batched run's few)\n";
     benchmark::Shutdown();
     return 0;
 }

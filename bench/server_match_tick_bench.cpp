@@ -55,7 +55,7 @@ void BM_FourFullLobbiesTick(benchmark::State& state)
         humans.push_back(endpoint);
         receive(logic, endpoint, rz::wire::identifyMessage("human" + std::to_string(i)), now, out);
         receive(logic, endpoint, rz::wire::joinLobbyRequest(lobbyCatalogue()[static_cast<std::size_t>(i / 5)].name),
-            now, out);
+                now, out);
         receive(logic, endpoint, rz::wire::readyRequest(true), now, out);
     }
     const auto runFor = [&](std::int64_t ms) {

@@ -18,7 +18,9 @@ struct Record {
 class RecordReader {
 public:
     RecordReader(const std::uint8_t* data, std::size_t size, bool withPeerHeader)
-        : data(data), size(size), withPeerHeader(withPeerHeader)
+        : data(data)
+        , size(size)
+        , withPeerHeader(withPeerHeader)
     {
     }
 
@@ -55,7 +57,7 @@ inline void appendRecord(std::vector<std::uint8_t>& out, const std::vector<std::
 }
 
 inline void appendPeerRecord(std::vector<std::uint8_t>& out, std::uint8_t sender, std::uint8_t ticks,
-    const std::vector<std::uint8_t>& bytes)
+                             const std::vector<std::uint8_t>& bytes)
 {
     out.push_back(sender);
     out.push_back(ticks);

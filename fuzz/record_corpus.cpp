@@ -27,7 +27,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 class Recording {
 public:
-    Recording() : logic(accounts, fuzz::fuzzSettings(), server::simulatedMatchFactory(records)) {}
+    Recording()
+        : logic(accounts, fuzz::fuzzSettings(), server::simulatedMatchFactory(records))
+    {
+    }
 
     void send(int peerIndex, const wire::Writer& message)
     {
@@ -37,7 +40,7 @@ public:
             pendingTicks -= 255;
         }
         fuzz::appendPeerRecord(serverInput, static_cast<std::uint8_t>(peerIndex),
-            static_cast<std::uint8_t>(pendingTicks), message.bytes());
+                               static_cast<std::uint8_t>(pendingTicks), message.bytes());
         pendingTicks = 0;
         server::Outbox out;
         logic.receive(fuzz::peer(peerIndex), message.bytes().data(), message.size(), now, out);
@@ -58,7 +61,7 @@ public:
     }
 
     Bytes serverInput;
-    Bytes clientInput;                       // everything the first peer received, in order
+    Bytes clientInput;                          // everything the first peer received, in order
     std::map<std::uint32_t, Bytes> firstOfKind; // per opcode, the first such datagram it received
 
 private:
@@ -189,11 +192,11 @@ int main(int argc, char** argv)
     writeText(root / "text_readers" / "setting_value", 2, "x1.25");
     writeText(root / "text_readers" / "setting_bool", 2, "TRUE");
     writeText(root / "text_readers" / "gfxcfg", 3,
-        "depth = 24\nstencil = 8\nantialiasing = 16\nmajor-version = 3\nminor-version = 2\n");
+              "depth = 24\nstencil = 8\nantialiasing = 16\nmajor-version = 3\nminor-version = 2\n");
     writeText(root / "text_readers" / "settings_ini", 3,
-        "# tuned by hand\naudio.master = 50\naudio.music=0\naudio.mute-in-background = true\n"
-        "display.frame-limit = 3\ndisplay.mode = windowed\ndisplay.window-size = 640 x 480\n"
-        "controls.up = Numpad8\ncontrols.left = Dash\ncontrols.dead-zone = 0.1234\nfuture.option = {a = b}\n");
+              "# tuned by hand\naudio.master = 50\naudio.music=0\naudio.mute-in-background = true\n"
+              "display.frame-limit = 3\ndisplay.mode = windowed\ndisplay.window-size = 640 x 480\n"
+              "controls.up = Numpad8\ncontrols.left = Dash\ncontrols.dead-zone = 0.1234\nfuture.option = {a = b}\n");
     const server::SeedAccount& demo = server::seedAccounts().front();
     writeText(root / "text_readers" / "login_answer", 4, server::loginRecordLines(demo.account));
     writeText(root / "text_readers" / "profile_answer", 5, server::publicRecordLines(demo.account));

@@ -20,7 +20,6 @@ using rz::fuzz::FuzzAccounts;
 using rz::fuzz::fuzzSettings;
 using rz::fuzz::peer;
 
-
 void require(bool condition)
 {
     if (!condition)

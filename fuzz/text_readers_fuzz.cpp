@@ -76,9 +76,9 @@ void fuzzGraphicsConfig(const std::string& text)
     rz::writeGraphicsConfig(out, config);
     std::istringstream again(out.str());
     const rz::GraphicsConfig reread = rz::readGraphicsConfig(again);
-    require(reread.depth == config.depth && reread.stencil == config.stencil &&
-        reread.antialiasing == config.antialiasing && reread.majorVersion == config.majorVersion &&
-        reread.minorVersion == config.minorVersion);
+    require(reread.depth == config.depth && reread.stencil == config.stencil
+            && reread.antialiasing == config.antialiasing && reread.majorVersion == config.majorVersion
+            && reread.minorVersion == config.minorVersion);
 }
 
 // settings.ini: every value lands in its range, and a rewrite reads back as the same settings, unchanged by a
@@ -92,8 +92,8 @@ void fuzzPlayerSettings(const std::string& text)
     auto percent = [](int value) { return value >= 0 && value <= 100; };
     require(percent(settings.masterVolume) && percent(settings.musicVolume) && percent(settings.effectsVolume));
     require(settings.frameLimit == 0 || (settings.frameLimit >= 10 && settings.frameLimit <= 1000));
-    require(settings.backgroundFrameLimit == 0 ||
-            (settings.backgroundFrameLimit >= 5 && settings.backgroundFrameLimit <= 1000));
+    require(settings.backgroundFrameLimit == 0
+            || (settings.backgroundFrameLimit >= 5 && settings.backgroundFrameLimit <= 1000));
     require(settings.windowSize.x >= rz::MinimumWindowWidth && settings.windowSize.y >= rz::MinimumWindowHeight);
     require(settings.deadZone >= 0.05f && settings.deadZone <= 0.5f);
     require(percent(settings.alertsVolume));

@@ -29,8 +29,8 @@ std::unique_ptr<ArenaBase> cached;
 bool sameKey(const ArenaBase& base, const ArenaGrid& grid, sf::Vector2u targetSize, float windowWidth,
              float windowHeight)
 {
-    return base.gridWidth == grid.width && base.gridHeight == grid.height && base.cells == grid.cells &&
-           base.targetSize == targetSize && base.windowWidth == windowWidth && base.windowHeight == windowHeight;
+    return base.gridWidth == grid.width && base.gridHeight == grid.height && base.cells == grid.cells
+        && base.targetSize == targetSize && base.windowWidth == windowWidth && base.windowHeight == windowHeight;
 }
 
 unsigned antialiasingOf(const sf::RenderTarget& target)

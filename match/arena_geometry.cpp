@@ -6,7 +6,7 @@ namespace rz {
 
 namespace {
 constexpr float ArenaTop = 40.0f;
-constexpr float ArenaMargin = 80.0f; // the square leaves 40 units above and below
+constexpr float ArenaMargin = 80.0f;        // the square leaves 40 units above and below
 constexpr float DockStepRadians = 0.17453f; // 10 degrees per percent-tenth: 100 % spans 350 degrees
 const sf::Color WallColour(180, 0, 0, 255);
 
@@ -100,8 +100,8 @@ void appendDockRingStrip(std::vector<sf::Vertex>& triangles, sf::Vector2f centre
 
 bool updateFloorGeometry(FloorGeometry& floor, const ArenaGrid& grid, sf::Vector2u tileSize)
 {
-    if (floor.width == grid.width && floor.height == grid.height && floor.cells == grid.cells &&
-        floor.tileSize == tileSize && !(floor.plain.empty() && floor.walls.empty() && !grid.cells.empty()))
+    if (floor.width == grid.width && floor.height == grid.height && floor.cells == grid.cells
+        && floor.tileSize == tileSize && !(floor.plain.empty() && floor.walls.empty() && !grid.cells.empty()))
         return false;
     floor.width = grid.width;
     floor.height = grid.height;

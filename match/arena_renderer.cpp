@@ -38,9 +38,9 @@ struct ArenaTextures {
     const sf::Texture* flare = &getTexture("particle/flare_0");
     const sf::Texture* rainbowBubble = &getTexture("particle/rainbowBubble");
     const sf::Texture* mind = &getTexture("particle/mind");
-    std::array<const sf::Texture*, wire::TeamCount> characters{
-        &getTexture("character/0"), &getTexture("character/1"), &getTexture("character/2"),
-        &getTexture("character/3"), &getTexture("character/4")};
+    std::array<const sf::Texture*, wire::TeamCount> characters{&getTexture("character/0"), &getTexture("character/1"),
+                                                               &getTexture("character/2"), &getTexture("character/3"),
+                                                               &getTexture("character/4")};
 };
 
 ArenaTextures& textures()
@@ -124,8 +124,8 @@ void drawFireball(SpriteBatch& batch, const ArenaSnapshot& snapshot, const Playe
         batch.ring(fireball.position, FireballCloakSight, 1.0f, CloakRingColour);
 }
 
-void drawGearlet(sf::RenderTarget& target, SpriteBatch& batch, const ArenaSnapshot& snapshot,
-                 const PlayerView& gearlet, const ArenaClock& clock)
+void drawGearlet(sf::RenderTarget& target, SpriteBatch& batch, const ArenaSnapshot& snapshot, const PlayerView& gearlet,
+                 const ArenaClock& clock)
 {
     if (!visibleTo(snapshot, gearlet))
         return;
@@ -148,8 +148,7 @@ void drawGearlet(sf::RenderTarget& target, SpriteBatch& batch, const ArenaSnapsh
             batch.disc(textures().shield, copies.positions[i], 2.0f * radius, sf::Color(255, 255, 255, 128));
 }
 
-void drawPlayers(sf::RenderTarget& target, SpriteBatch& batch, const ArenaSnapshot& snapshot,
-                 const ArenaClock& clock)
+void drawPlayers(sf::RenderTarget& target, SpriteBatch& batch, const ArenaSnapshot& snapshot, const ArenaClock& clock)
 {
     for (const PlayerView& player : snapshot.players) {
         if (player.docked) {

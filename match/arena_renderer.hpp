@@ -13,8 +13,8 @@ class RenderTarget;
 namespace rz {
 
 struct ArenaClock {
-    std::int64_t monotonicMilliseconds = 0; // the boost afterimage shows on even values
-    std::int64_t screenMilliseconds = 0;    // turns the gem flares and bubbles
+    std::int64_t monotonicMilliseconds = 0;    // the boost afterimage shows on even values
+    std::int64_t screenMilliseconds = 0;       // turns the gem flares and bubbles
     std::int64_t localMarkerMilliseconds = -1; // how long the local player's ring has shown; -1: no ring
 };
 

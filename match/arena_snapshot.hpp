@@ -19,7 +19,7 @@ namespace rz {
 
 struct PlayerView {
     std::string name;
-    std::int32_t accountId = -1; // the user record's id; -1 without one
+    std::int32_t accountId = -1;         // the user record's id; -1 without one
     const sf::Texture* avatar = nullptr; // as the user cache attached it; null when it has none yet
     std::int32_t team = -1;
     std::int32_t lives = 1;
@@ -41,7 +41,7 @@ struct ArenaSnapshot {
     ArenaGrid grid;
     std::array<sf::Vector2f, wire::TeamCount> teamBases{};
     std::vector<sf::Vector2f> flamePoints;
-    std::vector<Item> items; // ascending id, none collected
+    std::vector<Item> items;         // ascending id, none collected
     std::vector<PlayerView> players; // roster order, records with a name only
     int localPlayer = -1;            // index into players, or -1
     std::uint32_t gameMode = 0;

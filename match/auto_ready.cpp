@@ -9,8 +9,7 @@ bool autoReadyDue(AutoReady& state, wire::MatchPhase phase, std::optional<bool> 
         state.lastSentMilliseconds = -1;
         return false;
     }
-    if (state.lastSentMilliseconds >= 0 &&
-        nowMilliseconds - state.lastSentMilliseconds < AutoReadyRepeatMilliseconds)
+    if (state.lastSentMilliseconds >= 0 && nowMilliseconds - state.lastSentMilliseconds < AutoReadyRepeatMilliseconds)
         return false;
     state.lastSentMilliseconds = nowMilliseconds;
     return true;

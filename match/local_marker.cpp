@@ -97,8 +97,8 @@ void appendLocalMarker(std::vector<sf::Vertex>& triangles, sf::Vector2f centre, 
 void appendLocalMarkerFor(std::vector<sf::Vertex>& triangles, const ArenaSnapshot& snapshot,
                           std::int64_t ageMilliseconds)
 {
-    if (ageMilliseconds < 0 || snapshot.localPlayer < 0 ||
-        static_cast<std::size_t>(snapshot.localPlayer) >= snapshot.players.size())
+    if (ageMilliseconds < 0 || snapshot.localPlayer < 0
+        || static_cast<std::size_t>(snapshot.localPlayer) >= snapshot.players.size())
         return;
     const PlayerView& local = snapshot.players[static_cast<std::size_t>(snapshot.localPlayer)];
     const sf::Color* colour = teamColor(local.team);

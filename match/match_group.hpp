@@ -31,7 +31,10 @@ MatchGroup& matchGroup();
 // through one of these, never by a loose lock.
 class MatchAccess {
 public:
-    MatchAccess() : lock_(matchGroup().mutex) {}
+    MatchAccess()
+        : lock_(matchGroup().mutex)
+    {
+    }
     MatchAccess(const MatchAccess&) = delete;
     MatchAccess& operator=(const MatchAccess&) = delete;
 
@@ -42,8 +45,14 @@ private:
 };
 
 // Read without the mutex.
-inline std::atomic<wire::MatchPhase>& matchPhase() { return matchGroup().phase; }
-inline Countdown& returnTimer() { return matchGroup().returnTimer; }
+inline std::atomic<wire::MatchPhase>& matchPhase()
+{
+    return matchGroup().phase;
+}
+inline Countdown& returnTimer()
+{
+    return matchGroup().returnTimer;
+}
 
 // Empties the items and the ten gem slots (takes the mutex).
 void resetMatch();

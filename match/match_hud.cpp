@@ -70,8 +70,7 @@ void drawTimerBand(sf::RenderTarget& target, float left, float width)
     ++matchDrawCalls();
 }
 
-void drawBandTexts(sf::RenderTarget& target, float left, float width, const std::string& title,
-                   std::int32_t seconds)
+void drawBandTexts(sf::RenderTarget& target, float left, float width, const std::string& title, std::int32_t seconds)
 {
     BandTexts& texts = bandTexts();
     const float centre = left + width / 2.0f;
@@ -112,14 +111,21 @@ void drawTreasuryColumn(sf::RenderTarget& target, const std::array<bool, wire::G
     const sf::Color centreColour(97, 10, 21, 212);
     const sf::Color lower(86, 9, 19, 0);
     SpriteBatch batch(target);
-    batch.triangles(nullptr, {
-                                 sf::Vertex({left, top}, upper), sf::Vertex({left + side, top}, upper),
-                                 sf::Vertex({left + side, middle}, centreColour), sf::Vertex({left, top}, upper),
-                                 sf::Vertex({left + side, middle}, centreColour), sf::Vertex({left, middle}, centreColour),
-                                 sf::Vertex({left, middle}, centreColour), sf::Vertex({left + side, middle}, centreColour),
-                                 sf::Vertex({left + side, bottom}, lower), sf::Vertex({left, middle}, centreColour),
-                                 sf::Vertex({left + side, bottom}, lower), sf::Vertex({left, bottom}, lower),
-                             });
+    batch.triangles(nullptr,
+                    {
+                        sf::Vertex({left, top}, upper),
+                        sf::Vertex({left + side, top}, upper),
+                        sf::Vertex({left + side, middle}, centreColour),
+                        sf::Vertex({left, top}, upper),
+                        sf::Vertex({left + side, middle}, centreColour),
+                        sf::Vertex({left, middle}, centreColour),
+                        sf::Vertex({left, middle}, centreColour),
+                        sf::Vertex({left + side, middle}, centreColour),
+                        sf::Vertex({left + side, bottom}, lower),
+                        sf::Vertex({left, middle}, centreColour),
+                        sf::Vertex({left + side, bottom}, lower),
+                        sf::Vertex({left, bottom}, lower),
+                    });
     const sf::Texture* separator = &getTexture("ui/separator_v");
     const float separatorWidth = std::max(1.0f, static_cast<float>(separator->getSize().x));
     batch.quad(separator, {left - separatorWidth, top}, {separatorWidth, arena.side}, {}, 0.0f, sf::Color::White);

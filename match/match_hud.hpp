@@ -16,8 +16,7 @@ namespace rz {
 // alpha 150 over the middle (the inner vertices 126 units in).
 void drawTimerBand(sf::RenderTarget& target, float left, float width = 420.0f);
 // A caption at size 20 (y 16) over the shown seconds at size 48 (y 32), centred in the band, each over its shadow.
-void drawBandTexts(sf::RenderTarget& target, float left, float width, const std::string& title,
-                   std::int32_t seconds);
+void drawBandTexts(sf::RenderTarget& target, float left, float width, const std::string& title, std::int32_t seconds);
 
 // Classic: the band at the right edge with "TIME REMAINING".
 void drawClassicTimer(sf::RenderTarget& target, std::int32_t remainingMilliseconds, float windowWidth);

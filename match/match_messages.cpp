@@ -20,7 +20,6 @@ namespace rz {
 
 namespace {
 
-
 sf::Vector2f wholeUnits(std::int16_t x, std::int16_t y)
 {
     return {static_cast<float>(x), static_cast<float>(y)};
@@ -265,15 +264,9 @@ void teleportTrails(const PlayerEvent& event)
 void applyPlayerEvent(const PlayerEvent& event)
 {
     switch (event.code) {
-    case wire::CodeInvulnerable:
-        playSoundAt(audioPath("sound/invuln.wav"), 64);
-        return;
-    case wire::CodeBoost:
-        playSoundAt(audioPath("sound/boost.ogg"), 24);
-        return;
-    case wire::CodeGet:
-        playSoundAt(audioPath("sound/get.wav"), 24);
-        return;
+    case wire::CodeInvulnerable: playSoundAt(audioPath("sound/invuln.wav"), 64); return;
+    case wire::CodeBoost: playSoundAt(audioPath("sound/boost.ogg"), 24); return;
+    case wire::CodeGet: playSoundAt(audioPath("sound/get.wav"), 24); return;
     case wire::CodeFlame: {
         std::int32_t team = wire::TeamUnassigned;
         if (teamOf(event.name, team) && team == wire::TeamFireball)
@@ -288,8 +281,7 @@ void applyPlayerEvent(const PlayerEvent& event)
         emitSteamPuff(event.from);
         playSoundAt(audioPath("sound/steam.wav"), 48);
         return;
-    default:
-        break;
+    default: break;
     }
     if (event.code <= wire::LastPowerupCode)
         return;
@@ -459,8 +451,7 @@ void applyMatchEventItem(wire::Reader& reader)
             found->second.position = hundredths(moved.x, moved.y);
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -474,9 +465,7 @@ void onRoundReset()
 void applyMatchEvent(std::uint32_t kind, wire::Reader& reader)
 {
     switch (kind) {
-    case wire::EventRoundReset:
-        onRoundReset();
-        return;
+    case wire::EventRoundReset: onRoundReset(); return;
     case wire::EventHit: {
         const wire::MatchEventPoint hit = wire::readMatchEventPoint(reader);
         if (!reader.ok())
@@ -488,9 +477,7 @@ void applyMatchEvent(std::uint32_t kind, wire::Reader& reader)
         playSound(audioPath("sound/shatter_02.wav"));
         return;
     }
-    case wire::EventItem:
-        applyMatchEventItem(reader);
-        return;
+    case wire::EventItem: applyMatchEventItem(reader); return;
     case wire::EventSparks: {
         const wire::MatchEventPoint sparks = wire::readMatchEventPoint(reader);
         if (!reader.ok())
@@ -499,8 +486,7 @@ void applyMatchEvent(std::uint32_t kind, wire::Reader& reader)
             emitSparkBurst(wholeUnits(sparks.x, sparks.y), *teamColor(team));
         return;
     }
-    default:
-        return; // nothing more is read
+    default: return; // nothing more is read
     }
 }
 

@@ -50,9 +50,10 @@ void fillTopStrip(sf::RenderTarget& target, float width)
     constexpr float strip = 50.0f;
     const sf::Color left(130, 130, 130), right(108, 108, 108);
     SpriteBatch batch(target);
-    batch.triangles(nullptr, {sf::Vertex({0.0f, 0.0f}, left), sf::Vertex({width, 0.0f}, right),
-                              sf::Vertex({width, strip}, right), sf::Vertex({0.0f, 0.0f}, left),
-                              sf::Vertex({width, strip}, right), sf::Vertex({0.0f, strip}, left)});
+    batch.triangles(nullptr,
+                    {sf::Vertex({0.0f, 0.0f}, left), sf::Vertex({width, 0.0f}, right),
+                     sf::Vertex({width, strip}, right), sf::Vertex({0.0f, 0.0f}, left),
+                     sf::Vertex({width, strip}, right), sf::Vertex({0.0f, strip}, left)});
 }
 
 } // namespace
@@ -62,7 +63,8 @@ void updateMatchScreen(const std::string& localName)
     MatchFrame& frame = matchFrame();
     takeArenaSnapshot(frame.snapshot, localName);
     frame.now = millisecondsNow();
-    frame.markerAge = localMarkerAge(localMarker(), [] { return startScreenShown(returnTimer().remaining()); }, frame.now);
+    frame.markerAge = localMarkerAge(
+        localMarker(), [] { return startScreenShown(returnTimer().remaining()); }, frame.now);
     emitArenaEffects(frame.snapshot, frame.now);
     if (frame.snapshot.gameMode == wire::GameModeClassic)
         tickClassicTimer(frame.snapshot.remainingMilliseconds);

@@ -23,9 +23,9 @@ std::uint32_t ArenaGrid::cell(std::int64_t x, std::int64_t y) const
 }
 
 const std::array<sf::Color, wire::GemSlotCount> itemColors = {
-    sf::Color(255, 180, 0, 255),  sf::Color(200, 0, 255, 255),   sf::Color(0, 180, 255, 255),
-    sf::Color(255, 255, 255, 255), sf::Color(0, 255, 80, 255),   sf::Color(180, 120, 255, 255),
-    sf::Color(255, 120, 180, 255), sf::Color(255, 32, 32, 255),  sf::Color(0, 24, 255, 255),
+    sf::Color(255, 180, 0, 255),   sf::Color(200, 0, 255, 255), sf::Color(0, 180, 255, 255),
+    sf::Color(255, 255, 255, 255), sf::Color(0, 255, 80, 255),  sf::Color(180, 120, 255, 255),
+    sf::Color(255, 120, 180, 255), sf::Color(255, 32, 32, 255), sf::Color(0, 24, 255, 255),
     sf::Color(255, 255, 0, 255),
 };
 

@@ -34,9 +34,9 @@ struct ArenaGrid {
 
 struct Item {
     std::uint32_t id = 0;
-    bool collected = false;          // set by the server; the renderer then drops the item
-    sf::Vector2f position;           // world units
-    std::int32_t type = 0;           // 0: no picture
+    bool collected = false;              // set by the server; the renderer then drops the item
+    sf::Vector2f position;               // world units
+    std::int32_t type = 0;               // 0: no picture
     const sf::Texture* sprite = nullptr; // "particle/powerup_" + two-digit type; null for type 0
 };
 
@@ -47,19 +47,19 @@ const sf::Color& itemColor(std::int32_t type);
 std::string itemTextureName(std::int32_t type);
 
 struct MatchState {
-    wire::MatchPhase phase = wire::MatchPhase::None; // key 3; a change triggers the phase reaction
-    std::uint32_t gameMode = 0;      // key 7: wire::GameMode
-    std::uint32_t queueType = 0;     // key 9: wire::QueueType
-    std::uint32_t winner = 0;        // key 6: wire::Winner
-    bool lobbyFlag = false;          // key 1: the start countdown runs
-    std::vector<std::uint32_t> availablePowerups; // key 10, no duplicates, in arrival order
-    ArenaGrid grid;                  // key 0
-    std::vector<sf::Vector2f> spawnPoints; // key 0, drawn by nothing
+    wire::MatchPhase phase = wire::MatchPhase::None;       // key 3; a change triggers the phase reaction
+    std::uint32_t gameMode = 0;                            // key 7: wire::GameMode
+    std::uint32_t queueType = 0;                           // key 9: wire::QueueType
+    std::uint32_t winner = 0;                              // key 6: wire::Winner
+    bool lobbyFlag = false;                                // key 1: the start countdown runs
+    std::vector<std::uint32_t> availablePowerups;          // key 10, no duplicates, in arrival order
+    ArenaGrid grid;                                        // key 0
+    std::vector<sf::Vector2f> spawnPoints;                 // key 0, drawn by nothing
     std::array<sf::Vector2f, wire::TeamCount> teamBases{}; // key 256, per team number
-    std::vector<sf::Vector2f> flamePoints; // key 257
-    std::array<bool, wire::GemSlotCount> gemSlots{}; // key 8
-    std::map<std::uint32_t, Item> items; // MatchEvent kind 3, by item id
-    Countdown matchTimer;            // key 2, counted down locally
+    std::vector<sf::Vector2f> flamePoints;                 // key 257
+    std::array<bool, wire::GemSlotCount> gemSlots{};       // key 8
+    std::map<std::uint32_t, Item> items;                   // MatchEvent kind 3, by item id
+    Countdown matchTimer;                                  // key 2, counted down locally
 };
 
 // Removes the collected items, as the renderer does before drawing them. The caller holds a MatchAccess.

@@ -21,25 +21,25 @@ struct ParticleColor {
 struct Particle {
     sf::Vector2f position;
     sf::Vector2f velocity;
-    sf::Vector2f scale;              // both below 0.001 in magnitude: not drawn
+    sf::Vector2f scale; // both below 0.001 in magnitude: not drawn
     sf::Vector2f growth;
-    bool noGrowth = true;            // an emitter that sets growth clears it
-    std::int32_t life = 20;          // ticks left
-    float fadeTicks = 50.0f;         // opaque until life falls below this, then fades linearly
-    std::int32_t rotation = 0;       // degrees
-    bool immortal = false;           // life pinned to 1: leaves only with a clear
+    bool noGrowth = true;      // an emitter that sets growth clears it
+    std::int32_t life = 20;    // ticks left
+    float fadeTicks = 50.0f;   // opaque until life falls below this, then fades linearly
+    std::int32_t rotation = 0; // degrees
+    bool immortal = false;     // life pinned to 1: leaves only with a clear
     ParticleColor color;
     sf::BlendMode blend = sf::BlendAdd;
     const sf::Texture* texture = nullptr; // an asset-store entry, never owned
-    bool animated = false;           // the texture is a sheet of frames
+    bool animated = false;                // the texture is a sheet of frames
     std::uint32_t frameWidth = 0;
     std::uint32_t frameHeight = 0;
-    std::uint32_t frameCount = 0;    // 0 counts as 1
+    std::uint32_t frameCount = 0; // 0 counts as 1
     std::uint32_t frame = 0;
-    std::uint32_t frameDelay = 0;    // ticks per frame
+    std::uint32_t frameDelay = 0;     // ticks per frame
     std::uint32_t frameCountdown = 0; // ticks left on this frame; emitters start it at frameDelay
-    float drag = 0.0f;               // velocity damping per tick
-    float gravity = 0.0f;            // added to the vertical velocity per tick when not 0
+    float drag = 0.0f;                // velocity damping per tick
+    float gravity = 0.0f;             // added to the vertical velocity per tick when not 0
 };
 
 // One tick of a particle's motion and life; answers whether it is still alive.

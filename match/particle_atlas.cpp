@@ -16,8 +16,8 @@
 namespace rz {
 
 namespace {
-constexpr unsigned AtlasCell = 128;  // puffs are drawn a few dozen pixels wide: 128 keeps every detail shown
-constexpr unsigned CellPadding = 2;  // transparent border, so smoothing never pulls in a neighbour
+constexpr unsigned AtlasCell = 128; // puffs are drawn a few dozen pixels wide: 128 keeps every detail shown
+constexpr unsigned CellPadding = 2; // transparent border, so smoothing never pulls in a neighbour
 constexpr unsigned AtlasColumns = 8;
 }
 
@@ -71,9 +71,7 @@ sf::Image premultipliedCell(const sf::Image& image, unsigned cell)
 
 sf::Color premultipliedColour(sf::Color colour, const sf::BlendMode& blend)
 {
-    auto times = [&](sf::Uint8 channel) {
-        return static_cast<sf::Uint8>((channel * colour.a + 127) / 255);
-    };
+    auto times = [&](sf::Uint8 channel) { return static_cast<sf::Uint8>((channel * colour.a + 127) / 255); };
     // Additive light leaves the destination whole: alpha 0 under (One, OneMinusSrcAlpha).
     return sf::Color(times(colour.r), times(colour.g), times(colour.b), blend == sf::BlendAdd ? 0 : colour.a);
 }
@@ -104,7 +102,8 @@ ParticleAtlas& particleAtlas()
             AtlasPlace place;
             place.area = sf::FloatRect(static_cast<float>(left), static_cast<float>(top),
                                        static_cast<float>(cell.getSize().x), static_cast<float>(cell.getSize().y));
-            place.sourceSize = sf::Vector2f(static_cast<float>(image.getSize().x), static_cast<float>(image.getSize().y));
+            place.sourceSize =
+                sf::Vector2f(static_cast<float>(image.getSize().x), static_cast<float>(image.getSize().y));
             made.places[source] = place;
         }
         made.texture.loadFromImage(sheet);
@@ -117,7 +116,7 @@ ParticleAtlas& particleAtlas()
 }
 
 std::vector<ParticleRun> mergeIntoAtlasRuns(ParticleGeometry& geometry, const AtlasPlaces& places,
-                                           const sf::Texture* atlasTexture)
+                                            const sf::Texture* atlasTexture)
 {
     std::vector<ParticleRun> runs;
     for (const ParticleBatch& batch : geometry.batches) {
@@ -129,8 +128,8 @@ std::vector<ParticleRun> mergeIntoAtlasRuns(ParticleGeometry& geometry, const At
             const float sy = where.area.height / where.sourceSize.y;
             for (std::size_t v = batch.firstVertex; v < batch.firstVertex + batch.vertexCount; ++v) {
                 sf::Vertex& vertex = geometry.vertices[v];
-                vertex.texCoords = sf::Vector2f(where.area.left + vertex.texCoords.x * sx,
-                                                where.area.top + vertex.texCoords.y * sy);
+                vertex.texCoords =
+                    sf::Vector2f(where.area.left + vertex.texCoords.x * sx, where.area.top + vertex.texCoords.y * sy);
                 vertex.color = premultipliedColour(vertex.color, batch.blend);
             }
             // Batches lie one after another in the vertex list, so a run grows by its neighbour's count.

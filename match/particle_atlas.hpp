@@ -61,7 +61,7 @@ struct ParticleRun {
     std::size_t vertexCount = 0;
 };
 std::vector<ParticleRun> mergeIntoAtlasRuns(ParticleGeometry& geometry, const AtlasPlaces& places,
-                                           const sf::Texture* atlasTexture);
+                                            const sf::Texture* atlasTexture);
 
 // Draws one layer of the particle store with the view in force (as drawParticles does), through the atlas.
 // Answers the number of draw calls it made.

@@ -21,8 +21,7 @@ sf::IntRect frameRectangle(Particle& particle, const sf::Vector2u& textureSize)
     if (!particle.animated || textureSize.x == 0 || textureSize.y == 0)
         return {0, 0, static_cast<int>(textureSize.x), static_cast<int>(textureSize.y)};
     const std::uint32_t frameCount = std::max(1u, particle.frameCount);
-    const std::uint32_t columns =
-        particle.frameWidth == 0 ? 1u : std::max(1u, textureSize.x / particle.frameWidth);
+    const std::uint32_t columns = particle.frameWidth == 0 ? 1u : std::max(1u, textureSize.x / particle.frameWidth);
     const sf::IntRect rectangle(static_cast<int>(particle.frame % columns * particle.frameWidth),
                                 static_cast<int>(particle.frame / columns * particle.frameHeight),
                                 static_cast<int>(particle.frameWidth), static_cast<int>(particle.frameHeight));
@@ -95,8 +94,8 @@ void buildParticleGeometry(std::vector<Particle>& particles, ParticleGeometry& g
         const sf::IntRect rectangle = frameRectangle(particle, sizeOf(particle.texture));
         const sf::Color colour(channel(particle.color.r), channel(particle.color.g), channel(particle.color.b),
                                particleAlpha(particle));
-        if (geometry.batches.empty() || geometry.batches.back().texture != particle.texture ||
-            !(geometry.batches.back().blend == particle.blend)) {
+        if (geometry.batches.empty() || geometry.batches.back().texture != particle.texture
+            || !(geometry.batches.back().blend == particle.blend)) {
             ParticleBatch batch;
             batch.texture = particle.texture;
             batch.blend = particle.blend;

@@ -9,11 +9,8 @@ bool Player::effectActive(std::uint32_t key) const
 }
 
 const std::array<sf::Color, wire::TeamCount> teamColors = {
-    sf::Color(0, 0, 0, 255),
-    sf::Color(255, 255, 0, 255),
-    sf::Color(0, 80, 255, 255),
-    sf::Color(255, 0, 0, 255),
-    sf::Color(80, 255, 0, 255),
+    sf::Color(0, 0, 0, 255),   sf::Color(255, 255, 0, 255), sf::Color(0, 80, 255, 255),
+    sf::Color(255, 0, 0, 255), sf::Color(80, 255, 0, 255),
 };
 
 std::string teamName(std::int32_t team)

@@ -87,7 +87,8 @@ std::vector<const PlayerView*> winningPlayers(const ArenaSnapshot& snapshot, std
 {
     std::vector<const PlayerView*> winners;
     for (const PlayerView& player : snapshot.players)
-        if ((winner == wire::WinnerFireball && player.isFireball()) || (winner == wire::WinnerGearlets && player.isGearlet()))
+        if ((winner == wire::WinnerFireball && player.isFireball())
+            || (winner == wire::WinnerGearlets && player.isGearlet()))
             winners.push_back(&player);
     return winners;
 }
@@ -130,7 +131,8 @@ void drawResults(sf::RenderTarget& target, const ArenaSnapshot& snapshot, std::u
         const bool pictured = avatar && avatar->getSize().x > 0;
         const sf::Color* colour = teamColor(player.team);
         SpriteBatch batch(target);
-        batch.ring(at, AvatarRadius, 4.0f, colour && player.team != wire::TeamFireball ? *colour : sf::Color(255, 140, 30), 48);
+        batch.ring(at, AvatarRadius, 4.0f,
+                   colour && player.team != wire::TeamFireball ? *colour : sf::Color(255, 140, 30), 48);
         batch.disc(pictured ? avatar : nullptr, at, AvatarRadius, pictured ? sf::Color::White : sf::Color(40, 40, 40),
                    48);
         batch.flush();

@@ -10,7 +10,7 @@ namespace rz {
 
 using RosterPointer = std::shared_ptr<PlayerList>;
 
-RosterPointer currentRoster();       // never null
+RosterPointer currentRoster(); // never null
 void publishRoster(RosterPointer roster);
 
 // A record found in a roster, holding that roster alive.

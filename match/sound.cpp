@@ -56,7 +56,6 @@ struct MusicPlayer {
 // voice never starts at a volume from before a change that has already been applied.
 AudioMix currentMix;
 
-
 SoundCache& soundCache()
 {
     static SoundCache cache;
@@ -262,8 +261,8 @@ std::string audioPath(const std::string& relative)
 
 std::string pickMatchTrack()
 {
-    static const std::array<const char*, 5> tracks = {
-        "black_diamond", "gears_of_progress", "one_minute", "swordfight_iii", "ultra_ambience"};
+    static const std::array<const char*, 5> tracks = {"black_diamond", "gears_of_progress", "one_minute",
+                                                      "swordfight_iii", "ultra_ambience"};
     reseedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
     return std::string("music/") + tracks[static_cast<std::size_t>(randomBelow(5))] + ".ogg";
 }

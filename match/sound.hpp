@@ -47,10 +47,10 @@ std::string audioPath(const std::string& relative);
 bool audioDeviceAvailable();
 std::uint32_t soundStartCount(const std::string& path); // voice starts since the entry was made
 struct MusicStatus {
-    std::string path;       // remembered path; empty when none
+    std::string path; // remembered path; empty when none
     bool playing = false;
-    float volume = 0.0f;          // as given to playMusic
-    float mixedVolume = 0.0f;     // what the player hears, after the mix
+    float volume = 0.0f;      // as given to playMusic
+    float mixedVolume = 0.0f; // what the player hears, after the mix
     std::int32_t offsetMilliseconds = 0;
 };
 MusicStatus musicStatus();

@@ -64,8 +64,8 @@ void SpriteBatch::quad(const sf::Texture* texture, sf::Vector2f position, sf::Ve
     pending.insert(pending.end(), {a, b, c, a, c, d});
 }
 
-void SpriteBatch::disc(const sf::Texture* texture, sf::Vector2f centre, float radius, sf::Color colour,
-                       unsigned points, const sf::BlendMode& blend)
+void SpriteBatch::disc(const sf::Texture* texture, sf::Vector2f centre, float radius, sf::Color colour, unsigned points,
+                       const sf::BlendMode& blend)
 {
     if (points < 3)
         return;
@@ -96,9 +96,9 @@ void SpriteBatch::ring(sf::Vector2f centre, float radius, float thickness, sf::C
         const sf::Vector2f innerB = centre + corner(static_cast<float>((i + 1) % points), points, radius);
         const sf::Vector2f outerA = centre + corner(static_cast<float>(i), points, radius + thickness);
         const sf::Vector2f outerB = centre + corner(static_cast<float>((i + 1) % points), points, radius + thickness);
-        pending.insert(pending.end(), {sf::Vertex(innerA, colour), sf::Vertex(outerA, colour),
-                                       sf::Vertex(outerB, colour), sf::Vertex(innerA, colour),
-                                       sf::Vertex(outerB, colour), sf::Vertex(innerB, colour)});
+        pending.insert(pending.end(),
+                       {sf::Vertex(innerA, colour), sf::Vertex(outerA, colour), sf::Vertex(outerB, colour),
+                        sf::Vertex(innerA, colour), sf::Vertex(outerB, colour), sf::Vertex(innerB, colour)});
     }
 }
 

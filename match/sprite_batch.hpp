@@ -18,18 +18,21 @@ namespace rz {
 
 class SpriteBatch {
 public:
-    explicit SpriteBatch(sf::RenderTarget& target) : target(&target) {}
+    explicit SpriteBatch(sf::RenderTarget& target)
+        : target(&target)
+    {
+    }
     ~SpriteBatch() { flush(); }
     SpriteBatch(const SpriteBatch&) = delete;
     SpriteBatch& operator=(const SpriteBatch&) = delete;
 
     // A size.x x size.y rectangle showing the whole texture, placed with `origin` (in its own units) at
     // `position` and turned by `degrees` about it. A null texture draws the plain colour.
-    void quad(const sf::Texture* texture, sf::Vector2f position, sf::Vector2f size, sf::Vector2f origin,
-              float degrees, sf::Color colour, const sf::BlendMode& blend = sf::BlendAlpha);
+    void quad(const sf::Texture* texture, sf::Vector2f position, sf::Vector2f size, sf::Vector2f origin, float degrees,
+              sf::Color colour, const sf::BlendMode& blend = sf::BlendAlpha);
     // A disc of `points` corners centred on `centre`, the texture stretched over its bounding square.
-    void disc(const sf::Texture* texture, sf::Vector2f centre, float radius, sf::Color colour,
-              unsigned points = 30, const sf::BlendMode& blend = sf::BlendAlpha);
+    void disc(const sf::Texture* texture, sf::Vector2f centre, float radius, sf::Color colour, unsigned points = 30,
+              const sf::BlendMode& blend = sf::BlendAlpha);
     // A circle's outline of `thickness` outside `radius`, untextured.
     void ring(sf::Vector2f centre, float radius, float thickness, sf::Color colour, unsigned points = 30);
     // Ready-made triangles (three vertices each).

@@ -76,8 +76,8 @@ void drawStartScreen(sf::RenderTarget& target, std::int32_t localTeam, float win
     {
         SpriteBatch batch(target);
         batch.quad(nullptr, {arena.x, arena.y}, {arena.side, arena.side}, {}, 0.0f, sf::Color(0, 0, 0, 170));
-        batch.quad(nullptr, {arena.x + 60.0f, centreY - windowHalf}, {arena.side - 120.0f, 2.0f * windowHalf}, {},
-                   0.0f, sf::Color(20, 20, 24, 230));
+        batch.quad(nullptr, {arena.x + 60.0f, centreY - windowHalf}, {arena.side - 120.0f, 2.0f * windowHalf}, {}, 0.0f,
+                   sf::Color(20, 20, 24, 230));
         batch.quad(nullptr, {arena.x + 60.0f, centreY - ReelStep / 2.0f}, {arena.side - 120.0f, ReelStep}, {}, 0.0f,
                    sf::Color(180, 120, 0, 120));
     }
@@ -103,8 +103,8 @@ void drawStartScreen(sf::RenderTarget& target, std::int32_t localTeam, float win
     }
 
     texts.hint.setString(localTeam == wire::TeamFireball ? "You are the Fireball: hunt them down"
-                         : localTeam >= 1 ? "You play for " + teamName(localTeam) + ": bring the gems home"
-                                          : "The match is about to start");
+                             : localTeam >= 1 ? "You play for " + teamName(localTeam) + ": bring the gems home"
+                                              : "The match is about to start");
     texts.hint.setFillColor(sf::Color(230, 230, 230));
     drawCentredText(target, texts.hint, centreX, centreY + windowHalf + 30.0f, 2.0f);
 }

@@ -25,9 +25,7 @@ const sf::Color DimmedAvatar(80, 80, 80, 255);
 
 sf::Color scaled(const PanelColour& colour, float factor, std::uint8_t alpha)
 {
-    auto channel = [&](float value) {
-        return static_cast<std::uint8_t>(std::clamp(value * factor, 0.0f, 255.0f));
-    };
+    auto channel = [&](float value) { return static_cast<std::uint8_t>(std::clamp(value * factor, 0.0f, 255.0f)); };
     return sf::Color(channel(colour.current[0]), channel(colour.current[1]), channel(colour.current[2]), alpha);
 }
 
@@ -142,10 +140,10 @@ void drawTeamPanels(sf::RenderTarget& target, const ArenaSnapshot& snapshot, flo
         const sf::Color bright = scaled(colour, stripScale(empty), 220);
         const sf::Color dark(0, 0, 0, 0);
         const float stripWidth = width * 0.75f;
-        batch.triangles(nullptr, {sf::Vertex({x, y}, bright), sf::Vertex({x + stripWidth, y}, dark),
-                                  sf::Vertex({x + stripWidth, y + height}, dark), sf::Vertex({x, y}, bright),
-                                  sf::Vertex({x + stripWidth, y + height}, dark),
-                                  sf::Vertex({x, y + height}, bright)});
+        batch.triangles(nullptr,
+                        {sf::Vertex({x, y}, bright), sf::Vertex({x + stripWidth, y}, dark),
+                         sf::Vertex({x + stripWidth, y + height}, dark), sf::Vertex({x, y}, bright),
+                         sf::Vertex({x + stripWidth, y + height}, dark), sf::Vertex({x, y + height}, bright)});
 
         // Avatar in a circle on the left.
         const float avatarRadius = height * 0.3f;
@@ -156,7 +154,9 @@ void drawTeamPanels(sf::RenderTarget& target, const ArenaSnapshot& snapshot, flo
         batch.ring(avatarCentre, avatarRadius, 2.0f, empty ? DimmedAvatar : sf::Color::White);
         const bool pictured = avatar && avatar->getSize().x > 0;
         batch.disc(pictured ? avatar : nullptr, avatarCentre, avatarRadius,
-                   !pictured ? sf::Color(40, 40, 40, 255) : empty ? DimmedAvatar : sf::Color::White);
+                   !pictured   ? sf::Color(40, 40, 40, 255)
+                       : empty ? DimmedAvatar
+                               : sf::Color::White);
 
         // Lives: a filled pip per life among the places.
         const std::int32_t lives = player ? std::max(0, player->lives) : 0;

@@ -34,8 +34,9 @@ void appendFade(std::vector<sf::Vertex>& triangles, sf::FloatRect area, sf::Colo
     case Fade::Right: ctr = cbr = off; break;
     case Fade::Left: ctl = cbl = off; break;
     }
-    triangles.insert(triangles.end(), {sf::Vertex(tl, ctl), sf::Vertex(tr, ctr), sf::Vertex(br, cbr),
-                                       sf::Vertex(tl, ctl), sf::Vertex(br, cbr), sf::Vertex(bl, cbl)});
+    triangles.insert(triangles.end(),
+                     {sf::Vertex(tl, ctl), sf::Vertex(tr, ctr), sf::Vertex(br, cbr), sf::Vertex(tl, ctl),
+                      sf::Vertex(br, cbr), sf::Vertex(bl, cbl)});
 }
 
 } // namespace

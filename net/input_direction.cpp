@@ -131,7 +131,8 @@ sf::Vector2f sampleDirection()
     const bool readsKeyboard = mode == KeyboardOnly || mode == KeyboardThenController;
     const bool readsController = mode == ControllerOnly || mode == KeyboardThenController;
     const sf::Vector2f keyboard = readsKeyboard ? keyboardDirection(directionKeysDown()) : sf::Vector2f();
-    const sf::Vector2f controller = readsController ? controllerDirection(controllerSnapshot(), stickDeadZone()) : sf::Vector2f();
+    const sf::Vector2f controller =
+        readsController ? controllerDirection(controllerSnapshot(), stickDeadZone()) : sf::Vector2f();
     return chooseDirection(mode, keyboard, controller);
 }
 

@@ -9,7 +9,7 @@ namespace rz {
 enum InputMode : std::int32_t { KeyboardOnly = 1, ControllerOnly = 2, KeyboardThenController = 4 };
 
 // Both live in the lobby group (net/lobby_state.hpp).
-std::atomic<std::int32_t>& inputMode();     // starts at 4
+std::atomic<std::int32_t>& inputMode();        // starts at 4
 std::atomic<std::uint32_t>& controllerIndex(); // starts at 0
 
 // The controller as last captured by the frame loop. The window library rewrites its joystick state while
@@ -17,7 +17,7 @@ std::atomic<std::uint32_t>& controllerIndex(); // starts at 0
 struct ControllerSnapshot {
     bool connected = false;
     std::uint32_t buttonsDown = 0; // bit n: button n
-    float axisX = 0.0f;           // -100..100
+    float axisX = 0.0f;            // -100..100
     float axisY = 0.0f;
 };
 // Frame loop, once per frame after polling events: copies the controller at the controller index.

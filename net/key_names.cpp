@@ -64,7 +64,7 @@ struct OldSpelling {
     Key key;
 };
 const OldSpelling oldSpellings[] = {
-    {"Dash", Key::Hyphen}, {"BackSpace", Key::Backspace}, {"BackSlash", Key::Backslash},
+    {"Dash", Key::Hyphen},         {"BackSpace", Key::Backspace}, {"BackSlash", Key::Backslash},
     {"SemiColon", Key::Semicolon}, {"Return", Key::Enter},
 };
 

@@ -49,7 +49,8 @@ float LinkQuality::jitterMilliseconds() const
     const std::size_t oldest = answered - counted;
     double sum = 0.0;
     for (std::size_t i = oldest + 1; i < answered; ++i)
-        sum += std::abs(static_cast<double>(roundTrips[i % Window]) - static_cast<double>(roundTrips[(i - 1) % Window]));
+        sum +=
+            std::abs(static_cast<double>(roundTrips[i % Window]) - static_cast<double>(roundTrips[(i - 1) % Window]));
     return static_cast<float>(sum / static_cast<double>(counted - 1));
 }
 

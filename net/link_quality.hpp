@@ -12,7 +12,7 @@ namespace rz {
 
 class LinkQuality {
 public:
-    static constexpr std::size_t Window = 20;      // Pings (for the loss) and answered Pings (for the jitter)
+    static constexpr std::size_t Window = 20;       // Pings (for the loss) and answered Pings (for the jitter)
     static constexpr std::size_t LossShownFrom = 3; // fewer Pings than this say nothing about loss
 
     // A Ping leaves; the one before it, still unanswered, counts as lost.

@@ -15,7 +15,6 @@ namespace rz {
 
 namespace {
 
-
 } // namespace
 
 void onJoinLobby(wire::Reader& reader)

@@ -28,7 +28,7 @@ struct LobbyState {
     std::atomic_flag lobbyListLock = ATOMIC_FLAG_INIT;
     std::vector<LobbyListEntry> lobbyList;
 
-    std::atomic<bool> inQueue{false}; // packet thread writes (QueueJoin, QueueLeave, JoinLobby)
+    std::atomic<bool> inQueue{false};              // packet thread writes (QueueJoin, QueueLeave, JoinLobby)
     std::atomic<std::uint32_t> queuePlacements{0}; // packet thread counts each JoinLobby that ends a queue
     SharedClock queueClock; // packet thread restarts when a queue begins; the queue band reads it
 

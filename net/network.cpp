@@ -46,13 +46,34 @@ void checkLossOfContact()
     endContact();
 }
 
-void sendLobbyListRequest() { sendToServer(wire::lobbyListRequest()); }
-void sendJoinLobby(const std::string& lobbyName) { sendToServer(wire::joinLobbyRequest(lobbyName)); }
-void sendLeaveLobby() { sendToServer(wire::leaveLobbyRequest()); }
-void sendRosterRequest() { sendToServer(wire::rosterRequest()); }
-void sendReady(bool ready) { sendToServer(wire::readyRequest(ready)); }
-void sendChat(const std::string& text) { sendToServer(wire::chatMessage(text)); }
-void sendQueueJoin(int queueType) { sendToServer(wire::queueJoinRequest(queueType)); }
+void sendLobbyListRequest()
+{
+    sendToServer(wire::lobbyListRequest());
+}
+void sendJoinLobby(const std::string& lobbyName)
+{
+    sendToServer(wire::joinLobbyRequest(lobbyName));
+}
+void sendLeaveLobby()
+{
+    sendToServer(wire::leaveLobbyRequest());
+}
+void sendRosterRequest()
+{
+    sendToServer(wire::rosterRequest());
+}
+void sendReady(bool ready)
+{
+    sendToServer(wire::readyRequest(ready));
+}
+void sendChat(const std::string& text)
+{
+    sendToServer(wire::chatMessage(text));
+}
+void sendQueueJoin(int queueType)
+{
+    sendToServer(wire::queueJoinRequest(queueType));
+}
 
 void resetNetworkState()
 {

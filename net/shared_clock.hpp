@@ -16,7 +16,10 @@ public:
     double elapsedSeconds() const { return static_cast<double>(elapsedNanoseconds()) / 1e9; }
 
     // Tests set a clock into the past to stand for a long silence.
-    void setElapsedNanoseconds(std::int64_t nanoseconds) { startNanoseconds.store(monotonicNanoseconds() - nanoseconds); }
+    void setElapsedNanoseconds(std::int64_t nanoseconds)
+    {
+        startNanoseconds.store(monotonicNanoseconds() - nanoseconds);
+    }
 
 private:
     std::atomic<std::int64_t> startNanoseconds{programStartNanoseconds()};

@@ -75,7 +75,9 @@ private:
 
 CallWatch::CallWatch(std::chrono::steady_clock::time_point callDeadline, const std::atomic<bool>* cancelFlag,
                      std::function<void()> stopCall)
-    : deadline(callDeadline), cancel(cancelFlag), stop(std::move(stopCall))
+    : deadline(callDeadline)
+    , cancel(cancelFlag)
+    , stop(std::move(stopCall))
 {
     CallWatchdog::instance().add(this);
 }

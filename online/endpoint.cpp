@@ -6,7 +6,8 @@
 namespace rz {
 
 Endpoint::Endpoint(std::string name)
-    : endpointName(std::move(name)), requestUri("./php/endpoints/" + endpointName + ".php")
+    : endpointName(std::move(name))
+    , requestUri("./php/endpoints/" + endpointName + ".php")
 {
 }
 

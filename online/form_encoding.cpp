@@ -8,8 +8,8 @@ std::string formEncode(const std::string& text)
     std::string encoded;
     encoded.reserve(text.size());
     for (unsigned char c : text) {
-        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '*';
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+            || c == '.' || c == '_' || c == '*';
         if (unreserved) {
             encoded.push_back(static_cast<char>(c));
         } else if (c == ' ') {

@@ -72,8 +72,8 @@ HttpResult httpRequest(const WebAddress& address, const std::string& method, con
         request.response_handler = [&](const httplib::Response& response) {
             status = response.status;
             // A declared length over the cap is refused before any of it is read.
-            if (response.has_header("Content-Length") &&
-                response.get_header_value<std::uint64_t>("Content-Length") > limits.maxBodyBytes)
+            if (response.has_header("Content-Length")
+                && response.get_header_value<std::uint64_t>("Content-Length") > limits.maxBodyBytes)
                 tooLarge = true;
             return !tooLarge;
         };

@@ -10,7 +10,7 @@ namespace rz {
 
 struct WebCallLimits {
     int connectMilliseconds = 4000;
-    int callMilliseconds = 10000;              // the whole call, connecting included
+    int callMilliseconds = 10000;               // the whole call, connecting included
     std::size_t maxBodyBytes = 4 * 1024 * 1024; // a larger answer is dropped whole
 };
 

@@ -79,8 +79,7 @@ std::optional<ImageSize> readImageSize(const std::string& bytes)
 bool isDecodableAvatar(const std::string& bytes)
 {
     const std::optional<ImageSize> size = readImageSize(bytes);
-    return size && size->width > 0 && size->height > 0 && size->width <= MaxAvatarSide &&
-           size->height <= MaxAvatarSide;
+    return size && size->width > 0 && size->height > 0 && size->width <= MaxAvatarSide && size->height <= MaxAvatarSide;
 }
 
 } // namespace rz

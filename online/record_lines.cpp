@@ -17,8 +17,8 @@ void readInteger(const std::string& value, std::int32_t& field)
     errno = 0;
     char* end = nullptr;
     const long long parsed = std::strtoll(value.c_str(), &end, 10);
-    if (end == value.c_str() || errno == ERANGE || parsed < std::numeric_limits<std::int32_t>::min() ||
-        parsed > std::numeric_limits<std::int32_t>::max())
+    if (end == value.c_str() || errno == ERANGE || parsed < std::numeric_limits<std::int32_t>::min()
+        || parsed > std::numeric_limits<std::int32_t>::max())
         return;
     field = static_cast<std::int32_t>(parsed);
 }

@@ -17,8 +17,10 @@ namespace rz {
 std::string logInAtStartup(const std::optional<std::string>& token);
 
 struct AccountBadge {
-    const sf::Texture* avatar = nullptr; // the local user's avatar (the default picture for a guest), filled when it lands
-    std::optional<sf::Color> rankColour; // the accent aims at 0.8 of it; (0, 120, 255) without an account; none while it loads
+    const sf::Texture* avatar =
+        nullptr; // the local user's avatar (the default picture for a guest), filled when it lands
+    std::optional<sf::Color>
+        rankColour; // the accent aims at 0.8 of it; (0, 120, 255) without an account; none while it loads
 };
 
 // The avatar badge texture and the rank colour of the local user, after the login. Answers at once: the

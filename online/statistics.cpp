@@ -55,8 +55,8 @@ void storeCounters(StatisticsRecord& record, const std::int32_t (&counters)[8])
 
 void storeWinRate(StatisticsRecord& record, const char* key, const char* winsKey, const char* gamesKey)
 {
-    const std::string text = winRateText(numberOf(record, winsKey), integerOf(record, gamesKey),
-                                         numberOf(record, gamesKey));
+    const std::string text =
+        winRateText(numberOf(record, winsKey), integerOf(record, gamesKey), numberOf(record, gamesKey));
     SettingValue& value = record[key];
     if (text == "N/A") {
         value.parse(text);
@@ -85,10 +85,10 @@ std::string winRateText(float wins, std::int32_t gamesAsInt, float games)
 
 void computeDerivedStatistics(StatisticsRecord& record)
 {
-    record["total-games"].setNumber(static_cast<float>(
-        saturatingSum(integerOf(record, "fireball_games"), integerOf(record, "gearlet_games"))));
-    record["total-wins"].setNumber(static_cast<float>(
-        saturatingSum(integerOf(record, "fireball_wins"), integerOf(record, "gearlet_wins"))));
+    record["total-games"].setNumber(
+        static_cast<float>(saturatingSum(integerOf(record, "fireball_games"), integerOf(record, "gearlet_games"))));
+    record["total-wins"].setNumber(
+        static_cast<float>(saturatingSum(integerOf(record, "fireball_wins"), integerOf(record, "gearlet_wins"))));
     storeWinRate(record, "overall-winrate", "total-wins", "total-games");
     storeWinRate(record, "gearlet-winrate", "gearlet_wins", "gearlet_games");
     storeWinRate(record, "fireball-winrate", "fireball_wins", "fireball_games");

@@ -11,8 +11,8 @@ class Texture;
 namespace rz {
 
 struct User {
-    std::string token;                 // set only on the local user after a successful login
-    std::int32_t id = -1;              // -1: no account (guest)
+    std::string token;    // set only on the local user after a successful login
+    std::int32_t id = -1; // -1: no account (guest)
     std::int32_t rank = 0;
     std::vector<std::string> groups;
     const sf::Texture* avatar = nullptr; // entry of the avatar cache for id

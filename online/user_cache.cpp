@@ -13,7 +13,7 @@ namespace rz {
 namespace {
 
 struct UserEntry {
-    bool queued = false; // the fetch is queued, running or done
+    bool queued = false;              // the fetch is queued, running or done
     std::shared_ptr<const User> user; // null until the answer lands
 };
 

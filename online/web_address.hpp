@@ -8,7 +8,7 @@ namespace rz {
 struct WebAddress {
     bool valid = false;
     std::string host;
-    std::uint16_t port = 80;     // the scheme's default when the URL names none
+    std::uint16_t port = 80;    // the scheme's default when the URL names none
     std::string basePath = "/"; // always begins and ends with "/"
 };
 

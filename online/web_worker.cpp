@@ -8,7 +8,11 @@ namespace {
 std::atomic<std::uint64_t> lookupsLanded{0};
 }
 
-WebWorker::WebWorker(std::size_t threads, std::size_t capacity) : threadCount(threads), queueCapacity(capacity) {}
+WebWorker::WebWorker(std::size_t threads, std::size_t capacity)
+    : threadCount(threads)
+    , queueCapacity(capacity)
+{
+}
 
 WebWorker::~WebWorker()
 {

@@ -319,7 +319,10 @@ ItemCollectedBody readItemCollected(Reader& reader)
     return item;
 }
 
-void writeItemCollected(Writer& writer, const ItemCollectedBody& item) { writer.u16(item.id); }
+void writeItemCollected(Writer& writer, const ItemCollectedBody& item)
+{
+    writer.u16(item.id);
+}
 
 PlayerEventBody readPlayerEvent(Reader& reader)
 {
@@ -349,19 +352,58 @@ ItemMovedBody readItemMoved(Reader& reader)
     return item;
 }
 
-void writeItemMoved(Writer& writer, const ItemMovedBody& item) { writer.u16(item.id).i16(item.x).i16(item.y); }
+void writeItemMoved(Writer& writer, const ItemMovedBody& item)
+{
+    writer.u16(item.id).i16(item.x).i16(item.y);
+}
 
-Writer pingMessage() { return message(Ping); }
-Writer pongMessage() { return message(Pong); }
-Writer identifyMessage(const std::string& token) { return std::move(message(Identify).string(token)); }
-Writer goodbyeMessage() { return message(Goodbye); }
-Writer chatMessage(const std::string& text) { return std::move(message(Chat).string(text)); }
-Writer lobbyListRequest() { return message(LobbyList); }
-Writer joinLobbyRequest(const std::string& lobbyName) { return std::move(message(JoinLobby).string(lobbyName)); }
-Writer leaveLobbyRequest() { return message(LeaveLobby); }
-Writer rosterRequest() { return std::move(message(Roster).string(RosterRequestText)); }
-Writer readyRequest(bool ready) { return std::move(message(Ready).boolean(ready)); }
-Writer playerMoveRequest(std::int8_t x, std::int8_t y) { return std::move(message(PlayerMove).i8(x).i8(y)); }
-Writer queueJoinRequest(std::int32_t queueType) { return std::move(message(QueueJoin).i32(queueType)); }
+Writer pingMessage()
+{
+    return message(Ping);
+}
+Writer pongMessage()
+{
+    return message(Pong);
+}
+Writer identifyMessage(const std::string& token)
+{
+    return std::move(message(Identify).string(token));
+}
+Writer goodbyeMessage()
+{
+    return message(Goodbye);
+}
+Writer chatMessage(const std::string& text)
+{
+    return std::move(message(Chat).string(text));
+}
+Writer lobbyListRequest()
+{
+    return message(LobbyList);
+}
+Writer joinLobbyRequest(const std::string& lobbyName)
+{
+    return std::move(message(JoinLobby).string(lobbyName));
+}
+Writer leaveLobbyRequest()
+{
+    return message(LeaveLobby);
+}
+Writer rosterRequest()
+{
+    return std::move(message(Roster).string(RosterRequestText));
+}
+Writer readyRequest(bool ready)
+{
+    return std::move(message(Ready).boolean(ready));
+}
+Writer playerMoveRequest(std::int8_t x, std::int8_t y)
+{
+    return std::move(message(PlayerMove).i8(x).i8(y));
+}
+Writer queueJoinRequest(std::int32_t queueType)
+{
+    return std::move(message(QueueJoin).i32(queueType));
+}
 
 } // namespace rz::wire

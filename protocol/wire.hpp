@@ -13,24 +13,24 @@ constexpr std::int32_t PongCheckValue = 13953;
 
 // Opcode                 client -> server          server -> client
 enum Opcode : std::uint32_t {
-    Ping = 0,          // none                      none
-    Pong = 1,          // none                      i32 check value
-    Identify = 16,     // string token              -
-    Goodbye = 32,      // none                      -
-    Chat = 256,        // string text               string sender, string text
-    LobbyList = 4096,  // none                      u16 n, n x (string name, u16 players, bool open)
+    Ping = 0,            // none                      none
+    Pong = 1,            // none                      i32 check value
+    Identify = 16,       // string token              -
+    Goodbye = 32,        // none                      -
+    Chat = 256,          // string text               string sender, string text
+    LobbyList = 4096,    // none                      u16 n, n x (string name, u16 players, bool open)
     LobbyIgnored = 4097, // -                       accepted, nothing read
-    JoinLobby = 4098,  // string lobby name         string lobby id
-    LeaveLobby = 4099, // none                      none
-    Roster = 4100,     // string "CURRENT"          string lobby id, u16 n, n x (string name, u16 user id, bool ready)
-    MatchUpdate = 4101, // -                        string lobby id, keyed match-state body
-    Ready = 4102,      // bool ready                string lobby id, u8 n, n x (string name, bool ready)
-    PlayerMove = 8192, // i8 x, i8 y                string lobby id, string name, u64 seq, i32 x, i32 y, u8 radius,
-                       //                           u8 lives, u16 n, n x (u16 key, u32 value), bool docked, u8 progress
-    MatchEvent = 8193, // -                         string lobby id, u32 kind, kind body
+    JoinLobby = 4098,    // string lobby name         string lobby id
+    LeaveLobby = 4099,   // none                      none
+    Roster = 4100,       // string "CURRENT"          string lobby id, u16 n, n x (string name, u16 user id, bool ready)
+    MatchUpdate = 4101,  // -                        string lobby id, keyed match-state body
+    Ready = 4102,        // bool ready                string lobby id, u8 n, n x (string name, bool ready)
+    PlayerMove = 8192,   // i8 x, i8 y                string lobby id, string name, u64 seq, i32 x, i32 y, u8 radius,
+    //                           u8 lives, u16 n, n x (u16 key, u32 value), bool docked, u8 progress
+    MatchEvent = 8193,   // -                         string lobby id, u32 kind, kind body
     PlayerStats = 12288, // -                       u64 user id, statistics body
-    QueueJoin = 16384, // i32 queue type            none
-    QueueLeave = 16385, // -                        none
+    QueueJoin = 16384,   // i32 queue type            none
+    QueueLeave = 16385,  // -                        none
 };
 
 // ---- The numbers the messages carry, each beside the layout it belongs to.
@@ -145,7 +145,10 @@ private:
 class Reader {
 public:
     Reader(const void* data, std::size_t size);
-    explicit Reader(const std::vector<std::uint8_t>& bytes) : Reader(bytes.data(), bytes.size()) {}
+    explicit Reader(const std::vector<std::uint8_t>& bytes)
+        : Reader(bytes.data(), bytes.size())
+    {
+    }
 
     std::uint8_t u8();
     std::int8_t i8() { return static_cast<std::int8_t>(u8()); }

@@ -23,8 +23,8 @@ struct AssetStore {
     std::map<std::string, sf::Texture> textures;
     std::map<std::string, sf::Image> images;
     std::map<std::string, sf::Font> fonts;
-    std::set<std::string> failedTextures; // these names all share the placeholder texture
-    std::set<std::string> imageReaders;   // names asked for through getImage: their pixels stay decoded
+    std::set<std::string> failedTextures;          // these names all share the placeholder texture
+    std::set<std::string> imageReaders;            // names asked for through getImage: their pixels stay decoded
     std::map<std::string, std::string> imageFiles; // names loaded from another file than name + ".png"
 };
 
@@ -128,8 +128,9 @@ sf::Texture& getTexture(const std::string& name)
         // Past the limit an unknown name costs one existence check: no decode, no log line, no memory.
         // Real assets requested late still load.
         std::error_code unreadable;
-        if (s.failedTextures.size() >= maxRememberedFailedTextures &&
-            !std::filesystem::is_regular_file(s.directories.root + s.directories.texture + name + ".png", unreadable))
+        if (s.failedTextures.size() >= maxRememberedFailedTextures
+            && !std::filesystem::is_regular_file(s.directories.root + s.directories.texture + name + ".png",
+                                                 unreadable))
             return placeholder;
         if (!loadImage(name)) {
             s.failedTextures.insert(name);

@@ -18,8 +18,8 @@ struct AssetDirectories {
     std::string audio;
     std::string definition; // assigned, read by nothing
     std::string font;
-    std::string shader;     // assigned, read by nothing
-    std::string stage;      // assigned, read by nothing
+    std::string shader; // assigned, read by nothing
+    std::string stage;  // assigned, read by nothing
     std::string texture;
 };
 

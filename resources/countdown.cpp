@@ -17,16 +17,18 @@ void Countdown::start(double seconds)
     double milliseconds = seconds * 1000.0;
     if (std::isnan(milliseconds))
         milliseconds = 0.0;
-    startMilliseconds(milliseconds >= 9.3e18 ? std::numeric_limits<std::int64_t>::max()
-                      : milliseconds <= -9.3e18 ? std::numeric_limits<std::int64_t>::min()
-                                                : static_cast<std::int64_t>(milliseconds));
+    startMilliseconds(milliseconds >= 9.3e18        ? std::numeric_limits<std::int64_t>::max()
+                          : milliseconds <= -9.3e18 ? std::numeric_limits<std::int64_t>::min()
+                                                    : static_cast<std::int64_t>(milliseconds));
 }
 
 void Countdown::startMilliseconds(std::int64_t milliseconds)
 {
     const std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
     const std::int64_t highest = std::numeric_limits<std::int32_t>::max();
-    const std::int32_t clamped = static_cast<std::int32_t>(milliseconds < lowest ? lowest : milliseconds > highest ? highest : milliseconds);
+    const std::int32_t clamped = static_cast<std::int32_t>(milliseconds < lowest        ? lowest
+                                                               : milliseconds > highest ? highest
+                                                                                        : milliseconds);
     duration.store(clamped);
     startNanoseconds.store(monotonicNanoseconds());
     expiredFlag.store(clamped == 0);

@@ -74,8 +74,8 @@ bool stampedKey(const std::string& name, const std::string& prefix, const std::s
     const std::string stamp = name.substr(prefix.size(), FileStampLength);
     if (stamp[8] != '-' || std::count_if(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; }) != 14)
         return false;
-    const std::string rest = name.substr(prefix.size() + FileStampLength,
-                                         name.size() - prefix.size() - FileStampLength - suffix.size());
+    const std::string rest =
+        name.substr(prefix.size() + FileStampLength, name.size() - prefix.size() - FileStampLength - suffix.size());
     int number = 1;
     if (!rest.empty()) {
         if (rest[0] != '-' || rest.size() < 2 || rest.size() > 6
@@ -138,7 +138,8 @@ std::optional<std::string> startSessionLog(const std::string& directory, std::ti
     if (!error) // room for the new one among the newest
         removeOldStampedFiles(directory, SessionLogPrefix, SessionLogSuffix, KeptSessionLogs - 1);
     std::string path;
-    const int fd = error ? -1 : createStampedFile(directory, SessionLogPrefix, fileStamp(start), SessionLogSuffix, path);
+    const int fd =
+        error ? -1 : createStampedFile(directory, SessionLogPrefix, fileStamp(start), SessionLogSuffix, path);
     if (fd < 0) {
         const std::string reason = error ? error.message() : std::strerror(errno);
         std::fprintf(stderr, "rorezido: cannot write log files in %s (%s); running without them\n", directory.c_str(),

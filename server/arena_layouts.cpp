@@ -18,11 +18,11 @@ ArenaLayout arenaFromMap(const std::vector<std::string>& rows, std::uint8_t rais
     const auto inX = static_cast<std::int16_t>(halfWidth - 40);
     const auto inY = static_cast<std::int16_t>(halfHeight - 40);
     arena.teamBases = {ArenaPoint{0, 0}, ArenaPoint{static_cast<std::int16_t>(-inX), static_cast<std::int16_t>(-inY)},
-        ArenaPoint{inX, static_cast<std::int16_t>(-inY)}, ArenaPoint{static_cast<std::int16_t>(-inX), inY},
-        ArenaPoint{inX, inY}};
+                       ArenaPoint{inX, static_cast<std::int16_t>(-inY)},
+                       ArenaPoint{static_cast<std::int16_t>(-inX), inY}, ArenaPoint{inX, inY}};
     arena.spawnPoints.assign(arena.teamBases.begin(), arena.teamBases.end());
     arena.flamePoints = {ArenaPoint{static_cast<std::int16_t>(-halfWidth / 2), 0},
-        ArenaPoint{static_cast<std::int16_t>(halfWidth / 2), 0}};
+                         ArenaPoint{static_cast<std::int16_t>(halfWidth / 2), 0}};
     return arena;
 }
 

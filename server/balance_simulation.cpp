@@ -11,7 +11,8 @@ namespace rz::server {
 wire::Winner playBotMatch(const LobbyDefinition& lobby, std::uint32_t seed)
 {
     const GameSettings timings;
-    const std::int64_t lengthMs = lobby.gameMode == wire::GameModeTreasury ? timings.treasuryMatchMs : timings.classicMatchMs;
+    const std::int64_t lengthMs =
+        lobby.gameMode == wire::GameModeTreasury ? timings.treasuryMatchMs : timings.classicMatchMs;
     std::vector<MatchEntrant> bots;
     for (int i = 1; i <= static_cast<int>(LobbySeats); ++i)
         bots.push_back({"bot" + std::to_string(i), -1, true});
@@ -39,7 +40,8 @@ BalanceReport simulateBotMatches(int matchesPerMode, std::uint32_t seed)
     const auto play = [&](const std::vector<const LobbyDefinition*>& lobbies, SideWins& wins) {
         for (int match = 0; match < matchesPerMode && !lobbies.empty(); ++match) {
             const LobbyDefinition& lobby = *lobbies[static_cast<std::size_t>(match) % lobbies.size()];
-            const wire::Winner winner = playBotMatch(lobby, matchSeed(seed, lobby.id, static_cast<std::uint32_t>(match)));
+            const wire::Winner winner =
+                playBotMatch(lobby, matchSeed(seed, lobby.id, static_cast<std::uint32_t>(match)));
             ++(winner == wire::WinnerFireball ? wins.fireball : wins.gearlets);
         }
     };
@@ -51,8 +53,8 @@ BalanceReport simulateBotMatches(int matchesPerMode, std::uint32_t seed)
 std::string balanceReportText(const BalanceReport& report)
 {
     const auto line = [](const char* mode, const SideWins& wins) {
-        return std::string(mode) + ": fireball " + std::to_string(wins.fireball) + " gearlets " + std::to_string(wins.gearlets)
-            + "\n";
+        return std::string(mode) + ": fireball " + std::to_string(wins.fireball) + " gearlets "
+            + std::to_string(wins.gearlets) + "\n";
     };
     return line("classic", report.classic) + line("treasury", report.treasury);
 }

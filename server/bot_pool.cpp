@@ -5,14 +5,15 @@
 
 namespace rz::server {
 
-BotPool::BotPool(std::vector<Account> botAccounts) : accounts(std::move(botAccounts))
+BotPool::BotPool(std::vector<Account> botAccounts)
+    : accounts(std::move(botAccounts))
 {
     // Accounts whose id cannot travel as u16, or without a name, cannot appear in a roster.
     accounts.erase(std::remove_if(accounts.begin(), accounts.end(),
-                       [](const Account& account) {
-                           return account.id < 0 || account.id > 0xFFFF || account.userName.empty();
-                       }),
-        accounts.end());
+                                  [](const Account& account) {
+                                      return account.id < 0 || account.id > 0xFFFF || account.userName.empty();
+                                  }),
+                   accounts.end());
 }
 
 std::optional<LobbyMember> BotPool::take(std::mt19937& random)

@@ -45,8 +45,8 @@ const char* const statisticsColumns =
 
 std::int32_t clampToInt32(std::int64_t value)
 {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 // One prepared statement, finalized when it goes out of scope.
@@ -140,8 +140,8 @@ Statistics readStatistics(const Statement& row)
 
 void bindCounters(Statement& statement, int firstIndex, const Statistics& s)
 {
-    const std::int32_t counters[] = {s.gearletGames, s.fireballGames, s.gearletWins, s.fireballWins,
-                                     s.kills, s.gemsCollected, s.powerupsCollected, s.deaths};
+    const std::int32_t counters[] = {s.gearletGames, s.fireballGames, s.gearletWins,       s.fireballWins,
+                                     s.kills,        s.gemsCollected, s.powerupsCollected, s.deaths};
     for (int i = 0; i < 8; ++i)
         statement.bind(firstIndex + i, counters[i]);
 }
@@ -150,8 +150,9 @@ void seed(sqlite3* db)
 {
     for (const SeedAccount& seedAccount : seedAccounts()) {
         const Account& a = seedAccount.account;
-        Statement insert(db, std::string("INSERT INTO accounts (") + accountColumns +
-                                 ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        Statement insert(db,
+                         std::string("INSERT INTO accounts (") + accountColumns
+                             + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
         insert.bind(1, a.id);
         if (a.token.empty())
             insert.bindNull(2);
@@ -160,8 +161,9 @@ void seed(sqlite3* db)
         insert.bind(3, a.userName).bind(4, a.displayName).bind(5, a.realName).bind(6, a.rank);
         insert.bind(7, a.sex).bind(8, a.groups).bind(9, a.bot ? 1 : 0);
         insert.step();
-        Statement counters(db, std::string("INSERT INTO statistics (account_id, ") + statisticsColumns +
-                                   ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        Statement counters(db,
+                           std::string("INSERT INTO statistics (account_id, ") + statisticsColumns
+                               + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
         counters.bind(1, a.id);
         bindCounters(counters, 2, seedAccount.statistics);
         counters.step();
@@ -185,10 +187,12 @@ struct Database::Impl {
     }
 };
 
-Database::Database(const std::string& path) : impl(std::make_unique<Impl>())
+Database::Database(const std::string& path)
+    : impl(std::make_unique<Impl>())
 {
     if (sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
+                        nullptr)
+        != SQLITE_OK) {
         const std::string message = impl->db ? sqlite3_errmsg(impl->db) : "out of memory";
         sqlite3_close(impl->db);
         throw std::runtime_error("Cannot open database " + path + ": " + message);
@@ -268,13 +272,13 @@ bool Database::applyMatchStatistics(const std::vector<StatisticsDelta>& deltas)
         for (const StatisticsDelta& delta : deltas) {
             // Each counter saturates at the 32-bit limits instead of wrapping.
             std::string sql = "UPDATE statistics SET ";
-            const char* names[] = {"gearlet_games", "fireball_games", "gearlet_wins", "fireball_wins",
-                                   "kills", "gems_collected", "powerups_collected", "deaths"};
+            const char* names[] = {"gearlet_games", "fireball_games", "gearlet_wins",       "fireball_wins",
+                                   "kills",         "gems_collected", "powerups_collected", "deaths"};
             for (int i = 0; i < 8; ++i) {
                 if (i > 0)
                     sql += ", ";
-                sql += std::string(names[i]) + " = MIN(MAX(" + names[i] + " + ?" + std::to_string(i + 2) +
-                       ", -2147483648), 2147483647)";
+                sql += std::string(names[i]) + " = MIN(MAX(" + names[i] + " + ?" + std::to_string(i + 2)
+                    + ", -2147483648), 2147483647)";
             }
             sql += " WHERE account_id = ?1";
             Statement update(impl->db, sql);

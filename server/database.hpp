@@ -10,9 +10,9 @@
 namespace rz::server {
 
 struct Account {
-    std::int32_t id = -1;   // below 65536: the roster carries it as u16
-    std::string token;      // empty for bots (they never log in)
-    std::string userName;   // "user" record line; chat and rosters carry it
+    std::int32_t id = -1; // below 65536: the roster carries it as u16
+    std::string token;    // empty for bots (they never log in)
+    std::string userName; // "user" record line; chat and rosters carry it
     std::string displayName;
     std::string realName;
     std::int32_t rank = 0;

@@ -19,7 +19,10 @@ public:
 
 class DatabaseAccountDirectory : public AccountDirectory {
 public:
-    explicit DatabaseAccountDirectory(Database& database) : database(database) {}
+    explicit DatabaseAccountDirectory(Database& database)
+        : database(database)
+    {
+    }
     std::optional<Account> accountByToken(const std::string& token) override;
     std::vector<Account> botAccounts() override;
     Statistics statistics(std::int32_t accountId) override;

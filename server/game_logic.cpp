@@ -34,7 +34,7 @@ GameLogic::GameLogic(AccountDirectory& accounts, const GameSettings& settings, M
 }
 
 void GameLogic::receive(const Endpoint& from, const std::uint8_t* data, std::size_t size, std::int64_t nowMs,
-    Outbox& out)
+                        Outbox& out)
 {
     if (size < 4 || size > MaxDatagramBytes)
         return;
@@ -90,7 +90,8 @@ void GameLogic::onIdentify(const Endpoint& from, wire::Reader& reader, std::int6
     if (known != clients.end() && known->second.account && nowMs - known->second.identifiedMs < IdentifyRepeatWindowMs
         && accounts.accountByToken(token) && accounts.accountByToken(token)->id == known->second.account->id) {
         known->second.lastHeardMs = nowMs;
-        out.push_back({from, message::playerStats(known->second.account->id, accounts.statistics(known->second.account->id))});
+        out.push_back(
+            {from, message::playerStats(known->second.account->id, accounts.statistics(known->second.account->id))});
         return;
     }
 
@@ -320,8 +321,9 @@ bool GameLogic::placeInLobby(Client& client, int lobbyIndex, std::int64_t nowMs,
         out.push_back({other, lobby.readyMessage()});
         out.push_back({other, message::chat(ServerChatSender, human.displayName + " joined the lobby.")});
     }
-    out.push_back({client.endpoint,
-        message::chat(ServerChatSender, "Welcome to " + lobby.rules().name + ", " + human.displayName + "!")});
+    out.push_back(
+        {client.endpoint,
+         message::chat(ServerChatSender, "Welcome to " + lobby.rules().name + ", " + human.displayName + "!")});
     updateCountdown(lobbyIndex, nowMs, out);
     return true;
 }
@@ -514,7 +516,8 @@ void GameLogic::tick(std::int64_t nowMs, Outbox& out)
             announce(index, "The match is over. Ready up for the next one!", out);
         }
         botChat(index, elapsedMs, out);
-        if (settings.stateRepeatMs > 0 && lobby.humanCount() > 0 && nowMs - stateRepeatedMs[i] >= settings.stateRepeatMs)
+        if (settings.stateRepeatMs > 0 && lobby.humanCount() > 0
+            && nowMs - stateRepeatedMs[i] >= settings.stateRepeatMs)
             repeatLobbyState(index, nowMs, out);
     }
 }

@@ -23,7 +23,7 @@ namespace rz::server {
 class GameLogic {
 public:
     GameLogic(AccountDirectory& accounts, const GameSettings& settings,
-        MatchFactory matchFactory = placeholderMatchFactory());
+              MatchFactory matchFactory = placeholderMatchFactory());
 
     void receive(const Endpoint& from, const std::uint8_t* data, std::size_t size, std::int64_t nowMs, Outbox& out);
     // Connection upkeep, queue placement, countdowns, matches and bot chat.
@@ -41,7 +41,7 @@ private:
         std::int64_t lastHeardMs = 0;
         std::int64_t lastPingMs = 0;
         std::int64_t identifiedMs = 0; // when its last Identify arrived
-        int lobby = -1; // index into lobbyList
+        int lobby = -1;                // index into lobbyList
         std::optional<std::int64_t> queuedSinceMs;
         ChatAllowance chat;
 

@@ -19,11 +19,11 @@ public:
     virtual void start(Lobby& lobby, std::int64_t nowMs, Outbox& out) = 0;
     // Advances the match; answers true once it is over (the lobby then returns to phase 1).
     virtual bool tick(Lobby& lobby, std::int64_t nowMs, Outbox& out) = 0;
-    virtual void onMove(Lobby&, const LobbyMember&, std::int8_t /*x*/, std::int8_t /*y*/) {}
+    virtual void onMove(Lobby&, const LobbyMember&, std::int8_t /*x*/, std::int8_t /*y*/) { }
     // The member's ready flag is already set; the lobby sends the ready list.
-    virtual void onReady(Lobby&, const LobbyMember&, std::int64_t /*nowMs*/, Outbox&) {}
+    virtual void onReady(Lobby&, const LobbyMember&, std::int64_t /*nowMs*/, Outbox&) { }
     // Called after the member has left the lobby.
-    virtual void onLeave(Lobby&, const LobbyMember&, std::int64_t /*nowMs*/, Outbox&) {}
+    virtual void onLeave(Lobby&, const LobbyMember&, std::int64_t /*nowMs*/, Outbox&) { }
     // Sent right after every Roster while the match runs: a Roster rebuilds the client's players without
     // teams, so the match restores what it needs (empty: nothing).
     virtual Bytes afterRoster(const Lobby&) const { return {}; }
@@ -36,7 +36,10 @@ using MatchFactory = std::function<std::unique_ptr<MatchSession>(const Lobby&, c
 // Until the match itself exists: phase 2 for the mode's match time, then over.
 class TimedPlaceholderMatch : public MatchSession {
 public:
-    explicit TimedPlaceholderMatch(std::int64_t lengthMs) : lengthMs(lengthMs) {}
+    explicit TimedPlaceholderMatch(std::int64_t lengthMs)
+        : lengthMs(lengthMs)
+    {
+    }
     void start(Lobby& lobby, std::int64_t nowMs, Outbox& out) override;
     bool tick(Lobby& lobby, std::int64_t nowMs, Outbox& out) override;
 

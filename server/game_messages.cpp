@@ -17,10 +17,22 @@ Count clampedCount(std::size_t size)
 }
 } // namespace
 
-Bytes ping() { return opcodeOnly(wire::Ping); }
-Bytes leaveLobby() { return opcodeOnly(wire::LeaveLobby); }
-Bytes queueJoin() { return opcodeOnly(wire::QueueJoin); }
-Bytes queueLeave() { return opcodeOnly(wire::QueueLeave); }
+Bytes ping()
+{
+    return opcodeOnly(wire::Ping);
+}
+Bytes leaveLobby()
+{
+    return opcodeOnly(wire::LeaveLobby);
+}
+Bytes queueJoin()
+{
+    return opcodeOnly(wire::QueueJoin);
+}
+Bytes queueLeave()
+{
+    return opcodeOnly(wire::QueueLeave);
+}
 
 Bytes pong()
 {

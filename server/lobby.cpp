@@ -51,8 +51,8 @@ LobbyMember* Lobby::findMember(const std::string& userName)
 
 bool Lobby::seatedAccount(std::int32_t accountId) const
 {
-    return std::any_of(
-        seats.begin(), seats.end(), [accountId](const LobbyMember& member) { return member.accountId == accountId; });
+    return std::any_of(seats.begin(), seats.end(),
+                       [accountId](const LobbyMember& member) { return member.accountId == accountId; });
 }
 
 std::optional<LobbyMember> Lobby::seatHuman(const LobbyMember& human)
@@ -96,7 +96,7 @@ std::vector<LobbyMember> Lobby::removeAllBots()
         if (member.bot)
             bots.push_back(member);
     seats.erase(std::remove_if(seats.begin(), seats.end(), [](const LobbyMember& member) { return member.bot; }),
-        seats.end());
+                seats.end());
     return bots;
 }
 

@@ -24,7 +24,10 @@ struct LobbyMember {
 
 class Lobby {
 public:
-    explicit Lobby(const LobbyDefinition& definition) : definition(&definition) {}
+    explicit Lobby(const LobbyDefinition& definition)
+        : definition(&definition)
+    {
+    }
 
     const LobbyDefinition& rules() const { return *definition; }
     const std::string& id() const { return definition->id; }
@@ -60,7 +63,6 @@ public:
     Bytes fullStateMessage(std::int64_t nowMs) const;
 
 private:
-
     const LobbyDefinition* definition;
     std::vector<LobbyMember> seats;
     wire::MatchPhase currentPhase = wire::MatchPhase::Lobby;

@@ -25,9 +25,18 @@ wire::Writer matchEvent(const std::string& lobbyId, wire::MatchEventKind kind)
 
 } // namespace
 
-std::int16_t wholeUnits(double value) { return saturated<std::int16_t>(value); }
-std::int16_t hundredths16(double value) { return saturated<std::int16_t>(value * 100.0); }
-std::int32_t hundredths32(double value) { return saturated<std::int32_t>(value * 100.0); }
+std::int16_t wholeUnits(double value)
+{
+    return saturated<std::int16_t>(value);
+}
+std::int16_t hundredths16(double value)
+{
+    return saturated<std::int16_t>(value * 100.0);
+}
+std::int32_t hundredths32(double value)
+{
+    return saturated<std::int32_t>(value * 100.0);
+}
 
 Bytes roundReset(const std::string& lobbyId)
 {
@@ -58,12 +67,12 @@ Bytes itemCollected(const std::string& lobbyId, std::uint16_t id)
 }
 
 Bytes playerEvent(const std::string& lobbyId, std::uint16_t id, std::uint16_t code, const std::string& name, SimVec a,
-    SimVec b)
+                  SimVec b)
 {
     wire::Writer writer = matchEvent(lobbyId, wire::EventItem);
     writer.u32(wire::ItemPlayerEvent);
-    wire::writePlayerEvent(writer, {id, code, name, hundredths16(a.x), hundredths16(a.y), hundredths16(b.x),
-                                    hundredths16(b.y)});
+    wire::writePlayerEvent(
+        writer, {id, code, name, hundredths16(a.x), hundredths16(a.y), hundredths16(b.x), hundredths16(b.y)});
     return writer.bytes();
 }
 

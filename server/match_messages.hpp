@@ -17,7 +17,7 @@ Bytes pointEvent(const std::string& lobbyId, wire::MatchEventKind kind, const st
 Bytes itemCreated(const std::string& lobbyId, std::uint16_t id, std::uint16_t type, SimVec at);
 Bytes itemCollected(const std::string& lobbyId, std::uint16_t id);
 Bytes playerEvent(const std::string& lobbyId, std::uint16_t id, std::uint16_t code, const std::string& name, SimVec a,
-    SimVec b);
+                  SimVec b);
 Bytes playerMove(const std::string& lobbyId, const std::string& name, const wire::PlayerMoveState& state);
 
 // World units to the client's fields, saturating at the ends of the field's range.

@@ -17,7 +17,10 @@ public:
 
 class DatabaseMatchRecords : public MatchRecords {
 public:
-    explicit DatabaseMatchRecords(Database& database) : database(database) {}
+    explicit DatabaseMatchRecords(Database& database)
+        : database(database)
+    {
+    }
     bool applyMatchStatistics(const std::vector<StatisticsDelta>& deltas) override
     {
         return database.applyMatchStatistics(deltas);

@@ -20,8 +20,8 @@ std::uint32_t effectMs(int ticks)
 
 } // namespace
 
-SimulatedMatch::SimulatedMatch(
-    const Lobby& lobby, const GameSettings& settings, MatchRecords& records, LobbyMatchHistory& history)
+SimulatedMatch::SimulatedMatch(const Lobby& lobby, const GameSettings& settings, MatchRecords& records,
+                               LobbyMatchHistory& history)
     : settings(settings)
     , records(records)
     , history(history)
@@ -30,7 +30,7 @@ SimulatedMatch::SimulatedMatch(
     for (const LobbyMember& member : lobby.members())
         entrants.push_back({member.userName, member.accountId, member.bot});
     simulation = setUpMatch(lobby.rules(), ticksOfMs(matchLengthMs(lobby, settings)),
-        matchSeed(settings.seed, lobby.id(), history.matchesPlayed++), entrants);
+                            matchSeed(settings.seed, lobby.id(), history.matchesPlayed++), entrants);
     botMemory.resize(simulation->players.size());
 }
 
@@ -100,7 +100,8 @@ void SimulatedMatch::step(Lobby& lobby, Outbox& out)
         sendEvents(lobby, events, out);
         if (world.elapsedTicks() % ticksOfMs(TimerResendMs) == 0 && !world.outcome()) {
             message::MatchUpdate update(lobby.id());
-            update.timer(static_cast<std::uint64_t>(std::max<std::int64_t>(0, world.ticksLeft()) * 1000 / TicksPerSecond));
+            update.timer(
+                static_cast<std::uint64_t>(std::max<std::int64_t>(0, world.ticksLeft()) * 1000 / TicksPerSecond));
             sendToHumans(lobby, update.bytes(), out);
         }
         sendPlayerStates(lobby, out);
@@ -166,7 +167,8 @@ void SimulatedMatch::recordStatistics(const Lobby& lobby, wire::Winner winner, O
         logLine("Statistics of the match in lobby " + lobby.id() + " could not be saved");
     for (const LobbyMember& member : lobby.members())
         if (!member.bot)
-            out.push_back({member.endpoint, message::playerStats(member.accountId, records.statistics(member.accountId))});
+            out.push_back(
+                {member.endpoint, message::playerStats(member.accountId, records.statistics(member.accountId))});
 }
 
 void SimulatedMatch::closeMatch(Lobby& lobby, Outbox& out)
@@ -230,10 +232,13 @@ void SimulatedMatch::sendEvents(const Lobby& lobby, const std::vector<SimEvent>&
     };
     for (const SimEvent& event : events) {
         switch (event.kind) {
-        case SimEvent::Kind::ItemCreated: sendToHumans(lobby, message::itemCreated(id, event.itemId, event.type, event.a), out); break;
+        case SimEvent::Kind::ItemCreated:
+            sendToHumans(lobby, message::itemCreated(id, event.itemId, event.type, event.a), out);
+            break;
         case SimEvent::Kind::ItemCollected: sendToHumans(lobby, message::itemCollected(id, event.itemId), out); break;
         case SimEvent::Kind::PlayerEvent:
-            sendToHumans(lobby, message::playerEvent(id, event.itemId, event.type, nameOf(event.player), event.a, event.b), out);
+            sendToHumans(
+                lobby, message::playerEvent(id, event.itemId, event.type, nameOf(event.player), event.a, event.b), out);
             break;
         case SimEvent::Kind::Hit:
             sendToHumans(lobby, message::pointEvent(id, wire::EventHit, nameOf(event.player), event.a), out);

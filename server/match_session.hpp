@@ -61,9 +61,9 @@ private:
     std::unique_ptr<SimWorld> simulation;
     std::vector<SimBotMemory> botMemory; // by player index
     Stage currentStage = Stage::AwaitingReady;
-    std::int64_t originMs = 0;    // the lobby clock at tick 0
-    std::int64_t ticksDone = 0;   // ticks stepped since originMs
-    std::int64_t stageTicks = 0;  // ticks spent in the current stage
+    std::int64_t originMs = 0;   // the lobby clock at tick 0
+    std::int64_t ticksDone = 0;  // ticks stepped since originMs
+    std::int64_t stageTicks = 0; // ticks spent in the current stage
 };
 
 // The factory the server plugs into its lobbies; the histories live as long as the factory.

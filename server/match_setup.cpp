@@ -13,7 +13,7 @@ std::uint32_t matchSeed(std::uint32_t seed, const std::string& lobbyId, std::uin
 }
 
 std::unique_ptr<SimWorld> setUpMatch(const LobbyDefinition& rules, std::int64_t lengthTicks, std::uint32_t seed,
-    const std::vector<MatchEntrant>& entrants)
+                                     const std::vector<MatchEntrant>& entrants)
 {
     SimSetup setup;
     setup.arena = rules.arena;
@@ -23,9 +23,8 @@ std::unique_ptr<SimWorld> setUpMatch(const LobbyDefinition& rules, std::int64_t 
     setup.seed = seed;
     auto world = std::make_unique<SimWorld>(setup);
 
-    const std::size_t fireball = entrants.empty()
-        ? 0
-        : std::uniform_int_distribution<std::size_t>(0, entrants.size() - 1)(world->random);
+    const std::size_t fireball =
+        entrants.empty() ? 0 : std::uniform_int_distribution<std::size_t>(0, entrants.size() - 1)(world->random);
     int nextTeam = 1;
     for (std::size_t i = 0; i < entrants.size(); ++i) {
         SimPlayer player;

@@ -21,6 +21,6 @@ struct MatchEntrant {
 std::uint32_t matchSeed(std::uint32_t seed, const std::string& lobbyId, std::uint32_t matchNumber);
 
 std::unique_ptr<SimWorld> setUpMatch(const LobbyDefinition& rules, std::int64_t lengthTicks, std::uint32_t seed,
-    const std::vector<MatchEntrant>& entrants);
+                                     const std::vector<MatchEntrant>& entrants);
 
 } // namespace rz::server

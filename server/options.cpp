@@ -17,9 +17,11 @@ int parseServerOptions(int argc, char** argv, ServerOptions& options)
     CLI::Option* seedOption = app.add_option("--seed", seed, "Seed for repeatable bots and spawns");
     app.add_flag("--fast", options.fast, "Ten times shorter countdown, match and results (tests)");
     int simulate = 0;
-    CLI::Option* simulateOption = app.add_option("--simulate", simulate,
-        "Play N bot-only matches per mode at full speed, print how often each side won, and end (seed 1 unless --seed)")
-        ->check(CLI::NonNegativeNumber);
+    CLI::Option* simulateOption =
+        app.add_option(
+               "--simulate", simulate,
+               "Play N bot-only matches per mode at full speed, print how often each side won, and end (seed 1 unless --seed)")
+            ->check(CLI::NonNegativeNumber);
     app.add_option("--silence-timeout-ms", options.silenceTimeoutMs)->group(""); // hidden: tests only
     try {
         app.parse(argc, argv);

@@ -21,8 +21,8 @@ void putChunk(std::string& out, const char* type, const std::string& data)
     putU32(out, static_cast<std::uint32_t>(data.size()));
     const std::string typeAndData = std::string(type, 4) + data;
     out += typeAndData;
-    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(typeAndData.data()),
-                            static_cast<uInt>(typeAndData.size()));
+    const uLong crc =
+        crc32(0L, reinterpret_cast<const Bytef*>(typeAndData.data()), static_cast<uInt>(typeAndData.size()));
     putU32(out, static_cast<std::uint32_t>(crc));
 }
 
@@ -44,7 +44,8 @@ std::string encodePng(int width, int height, const std::vector<std::uint8_t>& rg
     uLongf compressedSize = compressBound(static_cast<uLong>(raw.size()));
     std::string compressed(compressedSize, '\0');
     if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &compressedSize,
-                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9) != Z_OK)
+                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9)
+        != Z_OK)
         throw std::runtime_error("encodePng: compression failed");
     compressed.resize(compressedSize);
 

@@ -17,7 +17,7 @@ extern "C" void onShutdownSignal(int)
 
 void installShutdownHandlers()
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onShutdownSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);

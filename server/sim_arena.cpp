@@ -119,7 +119,8 @@ const std::vector<std::uint16_t>& SimArena::stepsTo(int goalCell) const
         open.pop_front();
         const int x = cell % cellsWide;
         const int y = cell / cellsWide;
-        const int neighbours[4] = {y * cellsWide + wrapIndex(x + 1, cellsWide), y * cellsWide + wrapIndex(x - 1, cellsWide),
+        const int neighbours[4] = {
+            y * cellsWide + wrapIndex(x + 1, cellsWide), y * cellsWide + wrapIndex(x - 1, cellsWide),
             wrapIndex(y + 1, cellsHigh) * cellsWide + x, wrapIndex(y - 1, cellsHigh) * cellsWide + x};
         for (const int next : neighbours) {
             const auto index = static_cast<std::size_t>(next);

@@ -31,8 +31,8 @@ int nextCell(const SimArena& arena, const std::vector<std::uint16_t>& steps, int
     const int high = arena.height();
     const int x = cell % wide;
     const int y = cell / wide;
-    const int neighbours[4] = {y * wide + (x + 1) % wide, y * wide + (x + wide - 1) % wide,
-        ((y + 1) % high) * wide + x, ((y + high - 1) % high) * wide + x};
+    const int neighbours[4] = {y * wide + (x + 1) % wide, y * wide + (x + wide - 1) % wide, ((y + 1) % high) * wide + x,
+                               ((y + high - 1) % high) * wide + x};
     int best = cell;
     for (const int next : neighbours)
         if (steps[static_cast<std::size_t>(next)] < steps[static_cast<std::size_t>(best)])
@@ -187,7 +187,8 @@ SimVec fireballGoal(const SimWorld& world, const SimPlayer& self, const SimBotMe
         if (!other.hittable() || !seenByFireball(world, self, other))
             continue;
         // A carrier counts as nearer: hitting it also sends its gem back to the floor.
-        const double distance = arena.distance(self.position, other.position) * (other.carriedGem >= 0 ? CarrierPreference : 1.0);
+        const double distance =
+            arena.distance(self.position, other.position) * (other.carriedGem >= 0 ? CarrierPreference : 1.0);
         if (distance < best) {
             best = distance;
             target = &other;
@@ -199,7 +200,8 @@ SimVec fireballGoal(const SimWorld& world, const SimPlayer& self, const SimBotMe
         if (targetIndex < memory.seen.size() && thoughtTicks > 0) {
             // Where the prey is going: its pace since the last look, as far ahead as the chase will take.
             const SimVec moved = arena.delta(memory.seen[targetIndex], target->position);
-            const double ahead = std::min(FireballLeadTicks, arena.distance(self.position, target->position) / FireballSpeed);
+            const double ahead =
+                std::min(FireballLeadTicks, arena.distance(self.position, target->position) / FireballSpeed);
             aimAt = arena.wrap({aimAt.x + moved.x / thoughtTicks * ahead, aimAt.y + moved.y / thoughtTicks * ahead});
         }
         return arena.delta(self.position, aimAt);

@@ -16,10 +16,10 @@ struct SimBotMemory {
     SimVec lastPosition;
     int stuckTicks = 0;
     int detourTicks = 0;
-    int detourSide = 1;   // 1 or -1: which way it turns
-    int thinkIn = -1;     // ticks until it looks again; -1 before the first look
+    int detourSide = 1;       // 1 or -1: which way it turns
+    int thinkIn = -1;         // ticks until it looks again; -1 before the first look
     std::vector<SimVec> seen; // every player's position at the last look, by index: their pace
-    SimVec goal;          // the way it chose at the last look
+    SimVec goal;              // the way it chose at the last look
 };
 
 // Sets the input of players[index] for the next step.

@@ -9,8 +9,14 @@
 namespace rz::server::rules {
 
 constexpr int TicksPerSecond = 60;
-constexpr int ticksOf(double seconds) { return static_cast<int>(seconds * TicksPerSecond); }
-constexpr std::int64_t ticksOfMs(std::int64_t milliseconds) { return milliseconds * TicksPerSecond / 1000; }
+constexpr int ticksOf(double seconds)
+{
+    return static_cast<int>(seconds * TicksPerSecond);
+}
+constexpr std::int64_t ticksOfMs(std::int64_t milliseconds)
+{
+    return milliseconds * TicksPerSecond / 1000;
+}
 
 constexpr double GearletSpeed = 90.0 / TicksPerSecond;
 constexpr double FireballSpeed = 94.0 / TicksPerSecond; // faster than a Gearlet, slower than a boosted one
@@ -56,14 +62,14 @@ constexpr int BotThinkTicks = 4;             // a bot looks again this often (ab
 constexpr double FleeRange = 80.0;           // a Gearlet keeps away from a Fireball this close
 constexpr double FleeRangeRecovering = 30.0; // ... or this close while the Fireball stands still after a hit
 constexpr int ProtectionMarginTicks = ticksOf(0.5); // protection about to run out does not count
-constexpr double FleeLookahead = 40.0;       // how far ahead a fleeing Gearlet tries each way
-constexpr double FleeHomeWeight = 0.5;       // a carrier fleeing still leans towards home
-constexpr double FleeBlockedPenalty = 60.0;  // a way that runs into a wall is a trap
-constexpr double PowerupDetourRange = 70.0;  // powerups this far along the way are picked up in passing
-constexpr int PathLookaheadCells = 4;        // a Gearlet cuts the corners of its path this far ahead
-constexpr double CarrierPreference = 0.6;    // the Fireball counts a gem carrier this much nearer
-constexpr double FireballLeadTicks = 20.0;   // the Fireball aims where its prey will be, at most this far ahead
-constexpr int StuckAfterTicks = ticksOf(0.4); // a bot that made no way for this long turns aside
+constexpr double FleeLookahead = 40.0;              // how far ahead a fleeing Gearlet tries each way
+constexpr double FleeHomeWeight = 0.5;              // a carrier fleeing still leans towards home
+constexpr double FleeBlockedPenalty = 60.0;         // a way that runs into a wall is a trap
+constexpr double PowerupDetourRange = 70.0;         // powerups this far along the way are picked up in passing
+constexpr int PathLookaheadCells = 4;               // a Gearlet cuts the corners of its path this far ahead
+constexpr double CarrierPreference = 0.6;           // the Fireball counts a gem carrier this much nearer
+constexpr double FireballLeadTicks = 20.0;          // the Fireball aims where its prey will be, at most this far ahead
+constexpr int StuckAfterTicks = ticksOf(0.4);       // a bot that made no way for this long turns aside
 constexpr int DetourTicks = ticksOf(0.6);
 
 } // namespace rz::server::rules

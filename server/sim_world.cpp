@@ -25,11 +25,11 @@ SimWorld::SimWorld(const SimSetup& setup)
     , lengthTicks(setup.lengthTicks)
 {
     for (std::size_t team = 0; team < bases.size(); ++team)
-        bases[team] = field.wrap({static_cast<double>(setup.arena.teamBases[team].x),
-            static_cast<double>(setup.arena.teamBases[team].y)});
+        bases[team] = field.wrap(
+            {static_cast<double>(setup.arena.teamBases[team].x), static_cast<double>(setup.arena.teamBases[team].y)});
     offeredPowerups.erase(std::remove_if(offeredPowerups.begin(), offeredPowerups.end(),
-                              [](std::uint32_t type) { return type < 1 || type > 8; }),
-        offeredPowerups.end());
+                                         [](std::uint32_t type) { return type < 1 || type > 8; }),
+                          offeredPowerups.end());
     powerupDelay = std::uniform_int_distribution<int>(PowerupDelayMin, PowerupDelayMax)(random);
 }
 
@@ -323,8 +323,8 @@ void SimWorld::hit(int fireball, int gearletIndex, std::vector<SimEvent>& events
     ++gearlet.tally.deaths;
     --gearlet.lives;
     if (gearlet.carriedGem >= 0) {
-        placeItem(static_cast<std::uint16_t>(wire::FirstGemType + gearlet.carriedGem), gearlet.carriedGem, gearlet.position,
-            events);
+        placeItem(static_cast<std::uint16_t>(wire::FirstGemType + gearlet.carriedGem), gearlet.carriedGem,
+                  gearlet.position, events);
         gearlet.carriedGem = -1;
     }
     if (gearlet.lives > 0) {
@@ -362,7 +362,8 @@ void SimWorld::spawnItems(std::vector<SimEvent>& events)
         return;
     }
     powerupDelay = std::uniform_int_distribution<int>(PowerupDelayMin, PowerupDelayMax)(random);
-    const auto onFloor = std::count_if(items.begin(), items.end(), [](const SimItem& item) { return item.gemIndex < 0; });
+    const auto onFloor =
+        std::count_if(items.begin(), items.end(), [](const SimItem& item) { return item.gemIndex < 0; });
     if (onFloor >= MaxPowerupsOnFloor)
         return;
     const std::size_t pick = std::uniform_int_distribution<std::size_t>(0, offeredPowerups.size() - 1)(random);
@@ -410,7 +411,8 @@ void SimWorld::decideOutcome()
     else if (mode == wire::GameModeTreasury && allSlots)
         result = wire::WinnerGearlets;
     else if (elapsed >= lengthTicks)
-        result = mode == wire::GameModeTreasury ? wire::WinnerFireball : (gearletIn ? wire::WinnerGearlets : wire::WinnerFireball);
+        result = mode == wire::GameModeTreasury ? wire::WinnerFireball
+                                                : (gearletIn ? wire::WinnerGearlets : wire::WinnerFireball);
 }
 
 } // namespace rz::server

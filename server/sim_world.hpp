@@ -39,7 +39,7 @@ struct SimPlayer {
     bool bot = false;
     int team = 1; // 0 the Fireball, 1..4 Gearlets
     int radius = rules::GearletRadius;
-    bool present = true; // false once it left the lobby
+    bool present = true;      // false once it left the lobby
     bool controllable = true; // a human's input counts only while it is ready
     std::int8_t inputX = 0;
     std::int8_t inputY = 0;
@@ -49,15 +49,18 @@ struct SimPlayer {
     int dockTicks = 0;
     int carriedGem = -1; // gem index 0..9 while carrying
     SimEffects effects;
-    int steamed = 0;        // Fireball: ticks of half speed
-    int flameBurst = 0;     // Fireball: ticks of its burst
-    int flameCooldown = 0;  // Fireball: ticks until the next burst
-    int recovering = 0;     // Fireball: ticks it stands still after a hit
+    int steamed = 0;       // Fireball: ticks of half speed
+    int flameBurst = 0;    // Fireball: ticks of its burst
+    int flameCooldown = 0; // Fireball: ticks until the next burst
+    int recovering = 0;    // Fireball: ticks it stands still after a hit
     SimTally tally;
 
     bool fireball() const { return team == wire::TeamFireball; }
     bool inPlay() const { return present && lives > 0; }
-    bool hittable() const { return inPlay() && !fireball() && !docked && effects.invulnerable == 0 && effects.shield == 0; }
+    bool hittable() const
+    {
+        return inPlay() && !fireball() && !docked && effects.invulnerable == 0 && effects.shield == 0;
+    }
 };
 
 struct SimItem {

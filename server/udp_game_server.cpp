@@ -35,7 +35,7 @@ GameServer::GameServer(Database& database, const GameSettings& settings, std::st
 }
 
 GameServer::GameServer(AccountDirectory& accounts, const GameSettings& settings, std::string host, std::uint16_t port,
-    MatchFactory matchFactory)
+                       MatchFactory matchFactory)
     : logic(accounts, settings, std::move(matchFactory))
     , host(std::move(host))
     , port(port)
@@ -98,7 +98,7 @@ void GameServer::sendAll(Outbox& out)
         to.sin_port = htons(datagram.to.port);
         // A failed send is a lost datagram, as on any UDP path; the protocol lives with those.
         ::sendto(socketHandle, datagram.bytes.data(), datagram.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-            sizeof to);
+                 sizeof to);
     }
     out.clear();
 }
@@ -121,7 +121,7 @@ void GameServer::run()
                     socklen_t fromSize = sizeof from;
                     // MSG_TRUNC reports the datagram's real length, so an oversized one is seen as such.
                     const ssize_t size = ::recvfrom(socketHandle, buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC,
-                        reinterpret_cast<sockaddr*>(&from), &fromSize);
+                                                    reinterpret_cast<sockaddr*>(&from), &fromSize);
                     if (size < 0)
                         break;
                     const Endpoint sender{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};

@@ -17,9 +17,9 @@ namespace rz::server {
 class GameServer {
 public:
     GameServer(Database& database, const GameSettings& settings, std::string host,
-        std::uint16_t port = wire::ServerPort);
+               std::uint16_t port = wire::ServerPort);
     GameServer(AccountDirectory& accounts, const GameSettings& settings, std::string host,
-        std::uint16_t port = wire::ServerPort, MatchFactory matchFactory = placeholderMatchFactory());
+               std::uint16_t port = wire::ServerPort, MatchFactory matchFactory = placeholderMatchFactory());
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;

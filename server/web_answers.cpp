@@ -10,15 +10,15 @@ std::string line(const char* key, const std::string& value)
 
 std::string commonLines(const Account& account)
 {
-    return line("id", std::to_string(account.id)) + line("rank", std::to_string(account.rank)) +
-           line("user", account.userName) + line("disp", account.displayName);
+    return line("id", std::to_string(account.id)) + line("rank", std::to_string(account.rank))
+        + line("user", account.userName) + line("disp", account.displayName);
 }
 }
 
 std::string loginRecordLines(const Account& account)
 {
-    return commonLines(account) + line("real", account.realName) + line("sex", account.sex) +
-           line("grps", account.groups);
+    return commonLines(account) + line("real", account.realName) + line("sex", account.sex)
+        + line("grps", account.groups);
 }
 
 std::string publicRecordLines(const Account& account)

@@ -48,7 +48,10 @@ struct WebService::Impl {
     std::map<std::int32_t, std::string> avatarPngs;
     std::string defaultPng;
 
-    explicit Impl(Database& db) : database(db) {}
+    explicit Impl(Database& db)
+        : database(db)
+    {
+    }
 
     void answerEndpoint(const std::string& name, const httplib::Request& request, httplib::Response& response)
     {
@@ -95,7 +98,8 @@ struct WebService::Impl {
     }
 };
 
-WebService::WebService(Database& database) : impl(std::make_unique<Impl>(database))
+WebService::WebService(Database& database)
+    : impl(std::make_unique<Impl>(database))
 {
     httplib::Server& http = impl->http;
     // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a second
@@ -113,12 +117,11 @@ WebService::WebService(Database& database) : impl(std::make_unique<Impl>(databas
     http.Get(R"(/img/avatars/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
         impl->answerAvatar(request.matches[1], response);
     });
-    http.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-        response.status = 500;
-    });
+    http.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) { response.status = 500; });
     http.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        rz::logLine("HTTP " + request.method + " " + request.path + " " + std::to_string(response.status) + " " +
-                  std::to_string(response.body.size()) + " bytes");
+        rz::logLine("HTTP " + request.method + " " + request.path + " " + std::to_string(response.status) + " "
+                    + std::to_string(response.body.size()) + " bytes");
     });
 }
 

@@ -9,7 +9,7 @@ namespace gen {
 
 struct AssetJob {
     std::string name;                             // what the job writes, for messages
-    std::function<bool(const std::string&)> make;  // takes the asset root; false when writing failed
+    std::function<bool(const std::string&)> make; // takes the asset root; false when writing failed
 };
 using JobList = std::vector<AssetJob>;
 
@@ -27,4 +27,4 @@ void addParticleJobs(JobList& jobs);
 void addSheetJobs(JobList& jobs);
 void addItemJobs(JobList& jobs);
 
-}  // namespace gen
+} // namespace gen

@@ -23,7 +23,7 @@ std::string audioPath(const std::string& root, const std::string& relative)
     return root + "/audio/" + relative;
 }
 
-}  // namespace gen
+} // namespace gen
 
 int main(int argc, char** argv)
 {

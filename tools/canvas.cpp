@@ -45,7 +45,8 @@ Rgba over(const Rgba& top, const Rgba& bottom)
     if (a <= 0)
         return {};
     const float wb = bottom.a * (1 - top.a);
-    return {(top.r * top.a + bottom.r * wb) / a, (top.g * top.a + bottom.g * wb) / a, (top.b * top.a + bottom.b * wb) / a, a};
+    return {(top.r * top.a + bottom.r * wb) / a, (top.g * top.a + bottom.g * wb) / a,
+            (top.b * top.a + bottom.b * wb) / a, a};
 }
 
 Rgba ramp(const std::vector<std::pair<float, Rgba>>& stops, float t)
@@ -56,7 +57,8 @@ Rgba ramp(const std::vector<std::pair<float, Rgba>>& stops, float t)
         return stops.front().second;
     for (size_t i = 1; i < stops.size(); ++i)
         if (t <= stops[i].first)
-            return mix(stops[i - 1].second, stops[i].second, (t - stops[i - 1].first) / (stops[i].first - stops[i - 1].first));
+            return mix(stops[i - 1].second, stops[i].second,
+                       (t - stops[i - 1].first) / (stops[i].first - stops[i - 1].first));
     return stops.back().second;
 }
 
@@ -77,7 +79,9 @@ float coverage(float d)
 }
 
 Canvas::Canvas(int width, int height, Rgba fill)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, fill)
+    : width_(width)
+    , height_(height)
+    , pixels_(static_cast<size_t>(width) * height, fill)
 {
 }
 
@@ -167,11 +171,11 @@ float sdPolygon(float px, float py, const std::vector<Point>& v)
         const float h = clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
         const float bx = wx - ex * h, by = wy - ey * h;
         d = std::min(d, bx * bx + by * by);
-        const bool c1 = py >= v[i].y, c2 = py < v[j].y, c3 = ex * wy > ey * wx;
+        const bool c1 = py >= v[i].y, c2 = py<v[j].y, c3 = ex * wy> ey * wx;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3))
             sign = -sign;
     }
     return sign * std::sqrt(d);
 }
 
-}  // namespace gen
+} // namespace gen

@@ -9,12 +9,12 @@
 namespace gen {
 
 struct Rgba {
-    float r = 0, g = 0, b = 0, a = 0;  // straight (not premultiplied) alpha, 0..1
+    float r = 0, g = 0, b = 0, a = 0; // straight (not premultiplied) alpha, 0..1
 };
 
 Rgba rgb255(int r, int g, int b, float a = 1.f);
 Rgba mix(const Rgba& x, const Rgba& y, float t);
-Rgba scaled(const Rgba& c, float k);  // colour channels only
+Rgba scaled(const Rgba& c, float k); // colour channels only
 Rgba hsv(float hueDegrees, float saturation, float value, float alpha = 1.f);
 
 float clamp01(float v);
@@ -83,4 +83,4 @@ Rgba ramp(const std::vector<std::pair<float, Rgba>>& stops, float t);
 // Composites colour `top` over `bottom` (straight alpha).
 Rgba over(const Rgba& top, const Rgba& bottom);
 
-}  // namespace gen
+} // namespace gen

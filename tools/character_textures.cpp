@@ -13,9 +13,9 @@ constexpr int kSize = 128;
 Canvas fireball()
 {
     Canvas c(kSize, kSize);
-    const std::vector<std::pair<float, Rgba>> heat = {
-        {0.0f, rgb255(255, 255, 225)}, {0.25f, rgb255(255, 225, 90)}, {0.5f, rgb255(255, 140, 20)},
-        {0.72f, rgb255(215, 55, 5)},   {0.88f, rgb255(110, 18, 4)},   {1.0f, rgb255(40, 6, 2)}};
+    const std::vector<std::pair<float, Rgba>> heat = {{0.0f, rgb255(255, 255, 225)}, {0.25f, rgb255(255, 225, 90)},
+                                                      {0.5f, rgb255(255, 140, 20)},  {0.72f, rgb255(215, 55, 5)},
+                                                      {0.88f, rgb255(110, 18, 4)},   {1.0f, rgb255(40, 6, 2)}};
     shadePixels(c, 2, [&](float x, float y) {
         const float u = x / kSize * 2 - 1, v = y / kSize * 2 - 1;
         const float r = std::hypot(u, v);
@@ -54,7 +54,7 @@ Canvas gearlet(Rgba team)
     shadePixels(c, 3, [&](float x, float y) {
         const float u = x / kSize * 2 - 1, v = y / kSize * 2 - 1;
         const float r = std::hypot(u, v), a = std::atan2(v, u);
-        const float px = kSize / 2.f;  // pixels per unit
+        const float px = kSize / 2.f; // pixels per unit
         // Ground between the teeth: the team colour in shade, darker toward the bottom.
         Rgba col = mix(scaled(team, 0.62f), deep, (v + 1) / 2);
         // The gear, lit from the top left, with a bright edge along its teeth.
@@ -79,7 +79,7 @@ Canvas gearlet(Rgba team)
     return c;
 }
 
-}  // namespace
+} // namespace
 
 void addCharacterJobs(JobList& jobs)
 {
@@ -90,4 +90,4 @@ void addCharacterJobs(JobList& jobs)
     addTexture(jobs, "character/4", [] { return gearlet(rgb255(80, 230, 0)); });
 }
 
-}  // namespace gen
+} // namespace gen

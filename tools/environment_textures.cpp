@@ -40,16 +40,16 @@ Canvas floorGlow()
 // run on across the tile's edges, and the cell grid does not show as a net of lines. Mid-grey and calm so the
 // red wall tint, the players and the flames stay readable; each stone lit from the top left like the walls.
 struct Flagstone {
-    float left, top, right, bottom;  // texels of the 64 x 64 tile; the pattern repeats beyond it
-    float shade;                      // the stone's own brightness offset
-    float warmth;                     // > 0 warmer, < 0 cooler
+    float left, top, right, bottom; // texels of the 64 x 64 tile; the pattern repeats beyond it
+    float shade;                    // the stone's own brightness offset
+    float warmth;                   // > 0 warmer, < 0 cooler
 };
 
 Canvas stoneTile()
 {
     constexpr int kSize = 64;
-    constexpr float kJoint = 1.6f;   // half the width of a joint, texels
-    constexpr float kCorner = 3.5f;  // rounded stone corners widen the joints where they meet
+    constexpr float kJoint = 1.6f;  // half the width of a joint, texels
+    constexpr float kCorner = 3.5f; // rounded stone corners widen the joints where they meet
     static const Flagstone stones[] = {
         {4, 4, 44, 40, 0.02f, 0.3f},     {44, 4, 68, 22, -0.035f, -0.4f}, {44, 22, 68, 40, 0.01f, 0.5f},
         {-4, 40, 26, 68, -0.02f, -0.2f}, {26, 40, 60, 68, 0.035f, 0.2f},
@@ -72,7 +72,7 @@ Canvas stoneTile()
                         sy = py;
                     }
                 }
-        const float depth = -d - kJoint;  // texels inside the stone's face, negative in the joint
+        const float depth = -d - kJoint; // texels inside the stone's face, negative in the joint
         const float face = smoothstep(-0.6f, 0.9f, depth);
 
         // The face: the stone's shade, broad mottling and fine grain (periodic, so the tile is seamless).
@@ -84,8 +84,7 @@ Canvas stoneTile()
         const float fromTop = sy - stone->top - kJoint, fromLeft = sx - stone->left - kJoint;
         const float fromBottom = stone->bottom - sy - kJoint, fromRight = stone->right - sx - kJoint;
         const float lit = std::max(1.f - smoothstep(0.f, 3.f, fromTop), 1.f - smoothstep(0.f, 3.f, fromLeft));
-        const float shaded =
-            std::max(1.f - smoothstep(0.f, 3.f, fromBottom), 1.f - smoothstep(0.f, 3.f, fromRight));
+        const float shaded = std::max(1.f - smoothstep(0.f, 3.f, fromBottom), 1.f - smoothstep(0.f, 3.f, fromRight));
         v += 0.045f * lit - 0.05f * shaded;
         const float w = stone->warmth * 0.03f;
         Rgba surface{v * (1.f + w), v, v * (1.f - w) * 1.01f, 1.f};
@@ -97,7 +96,7 @@ Canvas stoneTile()
     return c;
 }
 
-}  // namespace
+} // namespace
 
 void addEnvironmentJobs(JobList& jobs)
 {
@@ -106,4 +105,4 @@ void addEnvironmentJobs(JobList& jobs)
     addTexture(jobs, "stonetile", stoneTile);
 }
 
-}  // namespace gen
+} // namespace gen

@@ -6,7 +6,8 @@
 namespace gen {
 
 LoopMix::LoopMix(float bpm, int bars)
-    : stepSeconds_(60.f / bpm / 4.f), bars_(bars)
+    : stepSeconds_(60.f / bpm / 4.f)
+    , bars_(bars)
 {
     const size_t samples = static_cast<size_t>(std::lround(stepSeconds_ * 16 * bars * kSampleRate));
     left_.assign(samples, 0.f);
@@ -166,7 +167,7 @@ float wave(Wave w, float phase, float increment)
     }
 }
 
-}  // namespace
+} // namespace
 
 void bass(LoopMix& mix, size_t at, float seconds, float midi, float gain, Wave w, float cutoff, float envelopeHz)
 {
@@ -193,7 +194,8 @@ void pad(LoopMix& mix, size_t at, float seconds, const std::vector<int>& notes, 
         for (size_t i = 0; i < n; ++i) {
             const float t = static_cast<float>(i) / kSampleRate;
             const float dt = hz / kSampleRate;
-            const float v = smoothSaw(hz * t, dt) + smoothSaw(hz * 1.006f * t + 0.3f, dt) + smoothSaw(hz * 0.994f * t + 0.7f, dt);
+            const float v =
+                smoothSaw(hz * t, dt) + smoothSaw(hz * 1.006f * t + 0.3f, dt) + smoothSaw(hz * 0.994f * t + 0.7f, dt);
             lp.process(v / 3.f);
             mix.add(at + i, gain * lp.low * gateEnvelope(t, 0.35f, seconds, 0.8f), pan);
         }
@@ -266,4 +268,4 @@ void stab(LoopMix& mix, size_t at, float seconds, const std::vector<int>& notes,
     }
 }
 
-}  // namespace gen
+} // namespace gen

@@ -45,7 +45,7 @@ void snare(LoopMix& mix, size_t at, float gain, Rng& rng);
 void clap(LoopMix& mix, size_t at, float gain, Rng& rng);
 void hat(LoopMix& mix, size_t at, float gain, bool open, Rng& rng, float pan = 0.2f);
 void tom(LoopMix& mix, size_t at, float hz, float gain, float pan);
-void clank(LoopMix& mix, size_t at, float gain, float pan);  // metallic hit of inharmonic partials
+void clank(LoopMix& mix, size_t at, float gain, float pan); // metallic hit of inharmonic partials
 void shaker(LoopMix& mix, size_t at, float gain, Rng& rng);
 
 enum class Wave { Saw, Square, Triangle, Sine };
@@ -56,4 +56,4 @@ void lead(LoopMix& mix, size_t at, float seconds, float midi, float gain, float 
 void bell(LoopMix& mix, size_t at, float midi, float gain, float pan);
 void stab(LoopMix& mix, size_t at, float seconds, const std::vector<int>& notes, float gain);
 
-}  // namespace gen
+} // namespace gen

@@ -25,12 +25,13 @@ LoopMix blackDiamond()
         const int root = chord[0] - 24;
         const int bassSteps[] = {0, 3, 6, 10, 12, 14};
         for (int k : bassSteps)
-            bass(mix, mix.step(bar * 16 + k), mix.stepSeconds() * 1.6f, static_cast<float>(k == 14 ? root + 12 : root), 0.5f,
-                 Wave::Saw, 260.f, 900.f);
+            bass(mix, mix.step(bar * 16 + k), mix.stepSeconds() * 1.6f, static_cast<float>(k == 14 ? root + 12 : root),
+                 0.5f, Wave::Saw, 260.f, 900.f);
         if (bar % 2 == 1) {
             const int melody[] = {chord[2] + 12, chord[1] + 12, chord[0] + 12, chord[1] + 12};
             for (int m = 0; m < 4; ++m)
-                pluck(mix, mix.step(bar * 16 + 2 + m * 3), static_cast<float>(melody[m]), 0.22f, 0.3f, 0.3f, 700u + bar * 7u + m);
+                pluck(mix, mix.step(bar * 16 + 2 + m * 3), static_cast<float>(melody[m]), 0.22f, 0.3f, 0.3f,
+                      700u + bar * 7u + m);
         }
     }
     everyBar(mix, "x.....x...x.....", [&](int s, float v) { kick(mix, mix.step(s), 0.9f * v); });
@@ -60,7 +61,8 @@ LoopMix gearsOfProgress()
     everyBar(mix, "x...x...x...x...", [&](int s, float v) { kick(mix, mix.step(s), 0.85f * v); });
     everyBar(mix, "....x.......x...", [&](int s, float v) { clap(mix, mix.step(s), 0.45f * v, rng); });
     everyBar(mix, "oxoxoxoxoxoxoxox", [&](int s, float v) { hat(mix, mix.step(s), 0.3f * v, false, rng); });
-    everyBar(mix, "..x.......x..x..", [&](int s, float v) { clank(mix, mix.step(s), 0.25f * v, s % 3 == 0 ? -0.5f : 0.5f); });
+    everyBar(mix, "..x.......x..x..",
+             [&](int s, float v) { clank(mix, mix.step(s), 0.25f * v, s % 3 == 0 ? -0.5f : 0.5f); });
     mix.echo(mix.stepSeconds() * 3, 0.3f, 0.2f);
     return mix;
 }
@@ -75,13 +77,13 @@ LoopMix oneMinute()
         const Chord& chord = chords[bar % 4];
         const int root = chord[0] - 24;
         for (int k = 0; k < 16; k += 2)
-            bass(mix, mix.step(bar * 16 + k), mix.stepSeconds() * 1.5f, static_cast<float>(k % 8 == 6 ? root + 12 : root), 0.45f,
-                 Wave::Saw, 500.f, 1800.f);
+            bass(mix, mix.step(bar * 16 + k), mix.stepSeconds() * 1.5f,
+                 static_cast<float>(k % 8 == 6 ? root + 12 : root), 0.45f, Wave::Saw, 500.f, 1800.f);
         pad(mix, mix.step(bar * 16), mix.stepSeconds() * 15, chord, 0.045f, 1400.f);
         for (int k = 0; k < 16; ++k) {
             const int note = chord[k % 3] + 12 + (k % 6 >= 3 ? 12 : 0);
-            lead(mix, mix.step(bar * 16 + k), mix.stepSeconds() * 0.5f, static_cast<float>(note), 0.06f, k % 2 ? 0.4f : -0.4f,
-                 Wave::Square, 2600.f);
+            lead(mix, mix.step(bar * 16 + k), mix.stepSeconds() * 0.5f, static_cast<float>(note), 0.06f,
+                 k % 2 ? 0.4f : -0.4f, Wave::Square, 2600.f);
         }
     }
     everyBar(mix, "x.....x.x.......", [&](int s, float v) { kick(mix, mix.step(s), 0.9f * v); });
@@ -103,14 +105,18 @@ LoopMix swordfightIII()
         const Chord& chord = chords[(bar / 2) % 4];
         const int root = chord[0];
         for (int k = 0; k < 16; ++k)
-            pluck(mix, mix.step(bar * 16 + k), static_cast<float>(root + figure[k] % 12 - 12 + (figure[k] == 11 ? -12 : 0) + 12),
+            pluck(mix, mix.step(bar * 16 + k),
+                  static_cast<float>(root + figure[k] % 12 - 12 + (figure[k] == 11 ? -12 : 0) + 12),
                   k % 4 == 0 ? 0.3f : 0.2f, k % 2 ? 0.35f : -0.35f, 0.55f, 900u + static_cast<uint32_t>(bar * 16 + k));
-        pad(mix, mix.step(bar * 16), mix.stepSeconds() * 15.5f, {chord[0] - 12, chord[1] - 12, chord[2] - 12, chord[0]}, 0.05f,
-            1100.f);
-        bass(mix, mix.step(bar * 16), mix.stepSeconds() * 6, static_cast<float>(root - 24), 0.45f, Wave::Triangle, 300.f, 600.f);
-        bass(mix, mix.step(bar * 16 + 8), mix.stepSeconds() * 6, static_cast<float>(root - 24), 0.4f, Wave::Triangle, 300.f, 600.f);
+        pad(mix, mix.step(bar * 16), mix.stepSeconds() * 15.5f, {chord[0] - 12, chord[1] - 12, chord[2] - 12, chord[0]},
+            0.05f, 1100.f);
+        bass(mix, mix.step(bar * 16), mix.stepSeconds() * 6, static_cast<float>(root - 24), 0.45f, Wave::Triangle,
+             300.f, 600.f);
+        bass(mix, mix.step(bar * 16 + 8), mix.stepSeconds() * 6, static_cast<float>(root - 24), 0.4f, Wave::Triangle,
+             300.f, 600.f);
     }
-    everyBar(mix, "x..x..x...x..x..", [&](int s, float v) { tom(mix, mix.step(s), s % 16 == 0 ? 70.f : 95.f, 0.6f * v, -0.2f); });
+    everyBar(mix, "x..x..x...x..x..",
+             [&](int s, float v) { tom(mix, mix.step(s), s % 16 == 0 ? 70.f : 95.f, 0.6f * v, -0.2f); });
     everyBar(mix, "........x.......", [&](int s, float v) { snare(mix, mix.step(s), 0.45f * v, rng); });
     everyBar(mix, "..o...o...o...o.", [&](int s, float v) { hat(mix, mix.step(s), 0.3f * v, false, rng); });
     mix.echo(mix.stepSeconds() * 3, 0.3f, 0.2f);
@@ -127,7 +133,8 @@ LoopMix ultraAmbience()
     for (int bar = 0; bar < mix.bars(); ++bar) {
         const Chord& chord = chords[bar % 4];
         pad(mix, mix.step(bar * 16), mix.stepSeconds() * 16, chord, 0.08f, 1000.f);
-        bass(mix, mix.step(bar * 16), mix.stepSeconds() * 14, static_cast<float>(chord[0] - 24), 0.35f, Wave::Sine, 200.f, 0.f);
+        bass(mix, mix.step(bar * 16), mix.stepSeconds() * 14, static_cast<float>(chord[0] - 24), 0.35f, Wave::Sine,
+             200.f, 0.f);
         bell(mix, mix.step(bar * 16 + 6), static_cast<float>(bells[bar]), 0.12f, bar % 2 ? 0.5f : -0.5f);
         if (bar % 2 == 1)
             bell(mix, mix.step(bar * 16 + 12), static_cast<float>(bells[(bar + 3) % 8] + 5), 0.08f, 0.f);
@@ -145,7 +152,7 @@ LoopMix thisIsLife()
     Rng rng(606);
     const std::vector<Chord> chords = {{60, 64, 67}, {59, 62, 67}, {57, 60, 64}, {57, 60, 65}};
     const int roots[] = {48, 43, 45, 41};
-    const int melody[16][4] = {{76, 79, 81, 79}, {79, 0, 74, 0}, {76, 72, 76, 77}, {77, 0, 72, 0},
+    const int melody[16][4] = {{76, 79, 81, 79}, {79, 0, 74, 0},  {76, 72, 76, 77}, {77, 0, 72, 0},
                                {76, 79, 84, 83}, {83, 81, 79, 0}, {81, 79, 76, 72}, {74, 0, 0, 0}};
     for (int bar = 0; bar < mix.bars(); ++bar) {
         const int c = bar % 4;
@@ -156,13 +163,13 @@ LoopMix thisIsLife()
         pad(mix, mix.step(bar * 16), mix.stepSeconds() * 15, chord, 0.04f, 1800.f);
         const int bassSteps[] = {0, 3, 6, 8, 11, 14};
         for (int k : bassSteps)
-            bass(mix, mix.step(bar * 16 + k), mix.stepSeconds() * 1.8f, static_cast<float>(roots[c] - 12 + (k == 14 ? 12 : 0)), 0.45f,
-                 Wave::Saw, 500.f, 1400.f);
+            bass(mix, mix.step(bar * 16 + k), mix.stepSeconds() * 1.8f,
+                 static_cast<float>(roots[c] - 12 + (k == 14 ? 12 : 0)), 0.45f, Wave::Saw, 500.f, 1400.f);
         if (bar >= 8) {
             for (int m = 0; m < 4; ++m)
                 if (melody[bar % 8][m])
-                    lead(mix, mix.step(bar * 16 + m * 4), mix.stepSeconds() * 3.5f, static_cast<float>(melody[bar % 8][m]), 0.09f, 0.1f,
-                         Wave::Saw, 3000.f);
+                    lead(mix, mix.step(bar * 16 + m * 4), mix.stepSeconds() * 3.5f,
+                         static_cast<float>(melody[bar % 8][m]), 0.09f, 0.1f, Wave::Saw, 3000.f);
         }
     }
     everyBar(mix, "x.......x.x.....", [&](int s, float v) { kick(mix, mix.step(s), 0.9f * v); });
@@ -182,7 +189,7 @@ void addTrack(JobList& jobs, const std::string& name, LoopMix (*compose)())
                     }});
 }
 
-}  // namespace
+} // namespace
 
 void addMusicJobs(JobList& jobs)
 {
@@ -194,4 +201,4 @@ void addMusicJobs(JobList& jobs)
     addTrack(jobs, "this_is_life", thisIsLife);
 }
 
-}  // namespace gen
+} // namespace gen

@@ -58,7 +58,7 @@ float fade(float t)
     return t * t * t * (t * (t * 6 - 15) + 10);
 }
 
-}  // namespace
+} // namespace
 
 float valueNoise(float x, float y, uint32_t seed, int px, int py)
 {
@@ -118,4 +118,4 @@ float fractalNoise3(float x, float y, float z, uint32_t seed, int octaves, int p
     return sum / total;
 }
 
-}  // namespace gen
+} // namespace gen

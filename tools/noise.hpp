@@ -8,10 +8,13 @@ namespace gen {
 // SplitMix64: tiny, fast and identical on every platform, so every build writes the same files.
 class Rng {
 public:
-    explicit Rng(uint64_t seed) : state_(seed) {}
+    explicit Rng(uint64_t seed)
+        : state_(seed)
+    {
+    }
     uint64_t next();
     float uniform();                    // [0, 1)
-    float range(float low, float high);  // [low, high)
+    float range(float low, float high); // [low, high)
 
 private:
     uint64_t state_;
@@ -25,4 +28,4 @@ float fractalNoise(float x, float y, uint32_t seed, int octaves, int periodX = 0
 float valueNoise3(float x, float y, float z, uint32_t seed, int periodZ = 0);
 float fractalNoise3(float x, float y, float z, uint32_t seed, int octaves, int periodZ = 0);
 
-}  // namespace gen
+} // namespace gen

@@ -25,8 +25,9 @@ Canvas flare()
         const float r = std::hypot(u, v);
         const float core = std::exp(-std::pow(r / 0.16f, 2.f));
         const float halo = 0.45f * std::exp(-r / 0.22f);
-        const float star = 0.5f * (std::exp(-std::fabs(v) / 0.018f) * std::exp(-std::fabs(u) / 0.35f) +
-                                   std::exp(-std::fabs(u) / 0.018f) * std::exp(-std::fabs(v) / 0.35f));
+        const float star = 0.5f
+            * (std::exp(-std::fabs(v) / 0.018f) * std::exp(-std::fabs(u) / 0.35f)
+               + std::exp(-std::fabs(u) / 0.018f) * std::exp(-std::fabs(v) / 0.35f));
         const float k = (core + halo + star) * (1.f - smoothstep(0.8f, 1.f, r));
         return glow(mix(rgb255(255, 240, 220), rgb255(255, 255, 255), core), k);
     });
@@ -166,8 +167,10 @@ Canvas explosion(uint32_t seed)
     Canvas c(kPuffSize, kPuffSize);
     Rng rng(seed);
     const float ox = rng.range(0, 40), oy = rng.range(0, 40);
-    const std::vector<std::pair<float, Rgba>> heat = {{0.0f, rgb255(255, 255, 235)}, {0.25f, rgb255(255, 230, 110)},
-                                                      {0.5f, rgb255(255, 140, 30)},   {0.75f, rgb255(220, 50, 10)},
+    const std::vector<std::pair<float, Rgba>> heat = {{0.0f, rgb255(255, 255, 235)},
+                                                      {0.25f, rgb255(255, 230, 110)},
+                                                      {0.5f, rgb255(255, 140, 30)},
+                                                      {0.75f, rgb255(220, 50, 10)},
                                                       {1.0f, rgb255(120, 15, 5)}};
     shadePixels(c, 1, [&](float x, float y) {
         const float u = x / kPuffHalf - 1, v = y / kPuffHalf - 1;
@@ -190,7 +193,7 @@ std::string twoDigits(int value)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 void addParticleJobs(JobList& jobs)
 {
@@ -202,9 +205,11 @@ void addParticleJobs(JobList& jobs)
     addTexture(jobs, "particle/mind", mind);
     addTexture(jobs, "particle/shield_icon", shieldIcon);
     for (int i = 0; i < 25; ++i)
-        addTexture(jobs, "particle/smoke/blackSmoke" + twoDigits(i), [i] { return smoke(1000u + static_cast<uint32_t>(i) * 37u); });
+        addTexture(jobs, "particle/smoke/blackSmoke" + twoDigits(i),
+                   [i] { return smoke(1000u + static_cast<uint32_t>(i) * 37u); });
     for (int i = 0; i < 9; ++i)
-        addTexture(jobs, "particle/fire/explosion" + twoDigits(i), [i] { return explosion(2000u + static_cast<uint32_t>(i) * 53u); });
+        addTexture(jobs, "particle/fire/explosion" + twoDigits(i),
+                   [i] { return explosion(2000u + static_cast<uint32_t>(i) * 53u); });
 }
 
-}  // namespace gen
+} // namespace gen

@@ -16,26 +16,31 @@ constexpr int kHitSize = 256, kHitFrames = 16, kHitColumns = 4;
 Canvas flameSheet()
 {
     Canvas sheet(kFlameW * kFlameColumns, kFlameH * (kFlameFrames / kFlameColumns));
-    const std::vector<std::pair<float, Rgba>> heat = {{0.0f, rgb255(90, 10, 0)},   {0.25f, rgb255(200, 40, 0)},
-                                                      {0.5f, rgb255(255, 120, 10)}, {0.75f, rgb255(255, 205, 70)},
+    const std::vector<std::pair<float, Rgba>> heat = {{0.0f, rgb255(90, 10, 0)},
+                                                      {0.25f, rgb255(200, 40, 0)},
+                                                      {0.5f, rgb255(255, 120, 10)},
+                                                      {0.75f, rgb255(255, 205, 70)},
                                                       {1.0f, rgb255(255, 250, 215)}};
-    constexpr int kScrollPeriod = 4;  // noise cells travelled per loop
+    constexpr int kScrollPeriod = 4; // noise cells travelled per loop
     for (int f = 0; f < kFlameFrames; ++f) {
         const float t = static_cast<float>(f) / kFlameFrames;
         const int left = (f % kFlameColumns) * kFlameW, top = (f / kFlameColumns) * kFlameH;
         for (int y = 0; y < kFlameH; ++y)
             for (int x = 0; x < kFlameW; ++x) {
-                const float u = (x + 0.5f) / kFlameW * 2 - 1;  // -1 .. 1
-                const float v = 1.f - (y + 0.5f) / kFlameH;     // 0 at the bottom, 1 at the top
+                const float u = (x + 0.5f) / kFlameW * 2 - 1; // -1 .. 1
+                const float v = 1.f - (y + 0.5f) / kFlameH;   // 0 at the bottom, 1 at the top
                 // Domain warp: the upper flame sways and splits into tongues.
-                const float warp = fractalNoise(u * 1.5f + 3, v * 2.f + (1 - t) * kScrollPeriod, 13, 3, 0, kScrollPeriod) - 0.5f;
+                const float warp =
+                    fractalNoise(u * 1.5f + 3, v * 2.f + (1 - t) * kScrollPeriod, 13, 3, 0, kScrollPeriod) - 0.5f;
                 const float wu = u + warp * 0.9f * v;
-                const float rising = fractalNoise(wu * 3.f + 7, v * 3.f + (1 - t) * kScrollPeriod, 31, 4, 0, kScrollPeriod);
+                const float rising =
+                    fractalNoise(wu * 3.f + 7, v * 3.f + (1 - t) * kScrollPeriod, 31, 4, 0, kScrollPeriod);
                 const float churn = fractalNoise3(wu * 3, v * 4, t * 4, 57, 3, 4);
                 const float n = smoothstep(0.2f, 0.8f, 0.65f * rising + 0.35f * churn);
                 // A teardrop body: widest low down, narrowing to a point.
-                const float width = 0.95f * std::pow(std::sin(3.14159265f * (0.12f + 0.88f * v * 0.55f + 0.08f)), 0.8f) *
-                                    std::pow(1.f - v, 0.55f) + 0.02f;
+                const float width = 0.95f * std::pow(std::sin(3.14159265f * (0.12f + 0.88f * v * 0.55f + 0.08f)), 0.8f)
+                        * std::pow(1.f - v, 0.55f)
+                    + 0.02f;
                 const float body = 1.f - std::fabs(wu) / width;
                 const float heatValue = body * 1.15f - (1.f - n) * (0.15f + 1.5f * v) + 0.2f * (1 - v) - 0.1f;
                 const float baseFade = smoothstep(0.0f, 0.1f, v);
@@ -68,8 +73,8 @@ Canvas hitSheet(Rgba team, uint32_t seed)
                 const float spikes = valueNoise(a * 6.f / 3.14159265f * 4.f + 40.f, 0.5f, seed, 48, 0);
                 const float ring = std::exp(-std::pow((r - radius) / (width * (0.7f + 0.6f * spikes)), 2.f));
                 const float flash = std::exp(-std::pow(r / 0.22f, 2.f)) * std::pow(1.f - t, 3.f);
-                const float streaks = std::pow(spikes, 4.f) * smoothstep(radius + 0.1f, radius * 0.3f, r) *
-                                      smoothstep(0.f, radius * 0.5f, r) * 0.6f;
+                const float streaks = std::pow(spikes, 4.f) * smoothstep(radius + 0.1f, radius * 0.3f, r)
+                    * smoothstep(0.f, radius * 0.5f, r) * 0.6f;
                 const float k = (ring + flash + streaks) * fade * (1.f - smoothstep(0.9f, 1.f, r));
                 if (k <= 0.002f)
                     continue;
@@ -81,7 +86,7 @@ Canvas hitSheet(Rgba team, uint32_t seed)
     return sheet;
 }
 
-}  // namespace
+} // namespace
 
 void addSheetJobs(JobList& jobs)
 {
@@ -92,4 +97,4 @@ void addSheetJobs(JobList& jobs)
     addTexture(jobs, "particle/hit_green", [] { return hitSheet(rgb255(100, 255, 40), 64); });
 }
 
-}  // namespace gen
+} // namespace gen

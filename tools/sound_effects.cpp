@@ -24,9 +24,9 @@ Samples tick()
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = t_of(i);
         bp.process(rng.range(-1, 1));
-        s[i] = 0.6f * sine(1250 * t) * decayEnvelope(t, 0.001f, 0.018f) +
-               0.3f * sine(2650 * t) * decayEnvelope(t, 0.0005f, 0.008f) +
-               0.5f * bp.band * decayEnvelope(t, 0.0005f, 0.006f);
+        s[i] = 0.6f * sine(1250 * t) * decayEnvelope(t, 0.001f, 0.018f)
+            + 0.3f * sine(2650 * t) * decayEnvelope(t, 0.0005f, 0.008f)
+            + 0.5f * bp.band * decayEnvelope(t, 0.0005f, 0.006f);
     }
     return s;
 }
@@ -41,7 +41,8 @@ Samples click()
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = t_of(i);
         hp.process(rng.range(-1, 1));
-        s[i] = 0.5f * hp.high * decayEnvelope(t, 0.0003f, 0.003f) + 0.5f * sine(3200 * t) * decayEnvelope(t, 0.0003f, 0.004f);
+        s[i] = 0.5f * hp.high * decayEnvelope(t, 0.0003f, 0.003f)
+            + 0.5f * sine(3200 * t) * decayEnvelope(t, 0.0003f, 0.004f);
     }
     return s;
 }
@@ -49,8 +50,9 @@ Samples click()
 // Bell-ish tone with a couple of bright partials.
 float chimeVoice(float hz, float t, float decay)
 {
-    return (sine(hz * t) + 0.45f * sine(2.0f * hz * t) * std::exp(-t * 6) + 0.25f * sine(3.01f * hz * t) * std::exp(-t * 10)) *
-           decayEnvelope(t, 0.003f, decay);
+    return (sine(hz * t) + 0.45f * sine(2.0f * hz * t) * std::exp(-t * 6)
+            + 0.25f * sine(3.01f * hz * t) * std::exp(-t * 10))
+        * decayEnvelope(t, 0.003f, decay);
 }
 
 // Two bright notes rising a fifth.
@@ -108,8 +110,8 @@ Samples invuln()
         phase += hz / kSampleRate;
         phase2 += hz * 1.503f / kSampleRate;
         const float tremolo = 0.6f + 0.4f * sine(18 * t);
-        s[i] = (0.6f * triangle(phase) + 0.3f * sine(phase2) + 0.15f * sine(phase * 4)) * tremolo *
-               gateEnvelope(t, 0.05f, 0.55f, 0.25f);
+        s[i] = (0.6f * triangle(phase) + 0.3f * sine(phase2) + 0.15f * sine(phase * 4)) * tremolo
+            * gateEnvelope(t, 0.05f, 0.55f, 0.25f);
     }
     return s;
 }
@@ -157,8 +159,8 @@ Samples flame()
         lp.process(rng.range(-1, 1));
         phase += (45 + 90 * std::exp(-t * 18)) / kSampleRate;
         const float crackle = rng.uniform() < 0.004f ? rng.range(-0.8f, 0.8f) : 0.f;
-        s[i] = 0.8f * lp.low * decayEnvelope(t, 0.01f, 0.25f) + 0.9f * sine(phase) * decayEnvelope(t, 0.002f, 0.12f) +
-               crackle * decayEnvelope(t, 0.0f, 0.3f);
+        s[i] = 0.8f * lp.low * decayEnvelope(t, 0.01f, 0.25f) + 0.9f * sine(phase) * decayEnvelope(t, 0.002f, 0.12f)
+            + crackle * decayEnvelope(t, 0.0f, 0.3f);
     }
     return s;
 }
@@ -214,7 +216,8 @@ Samples shatter()
             if (t < b.start)
                 continue;
             const float u = t - b.start;
-            v += 0.5f * hp.high * decayEnvelope(u, 0.0005f, b.decay) + 0.25f * sine(b.ping * u) * decayEnvelope(u, 0.0005f, b.decay * 2);
+            v += 0.5f * hp.high * decayEnvelope(u, 0.0005f, b.decay)
+                + 0.25f * sine(b.ping * u) * decayEnvelope(u, 0.0005f, b.decay * 2);
         }
         s[i] = v;
     }
@@ -232,7 +235,7 @@ void addSound(JobList& jobs, const std::string& relative, Samples (*make)())
                     }});
 }
 
-}  // namespace
+} // namespace
 
 void addSoundJobs(JobList& jobs)
 {
@@ -250,4 +253,4 @@ void addSoundJobs(JobList& jobs)
     addSound(jobs, "sound/alert.wav", alert);
 }
 
-}  // namespace gen
+} // namespace gen

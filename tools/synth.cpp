@@ -52,7 +52,7 @@ float polyBlep(float t, float dt)
     return 0.f;
 }
 
-}  // namespace
+} // namespace
 
 float smoothSaw(float phase, float increment)
 {
@@ -186,4 +186,4 @@ bool writeSoundFile(const std::string& path, const Samples& interleaved, unsigne
     return true;
 }
 
-}  // namespace gen
+} // namespace gen

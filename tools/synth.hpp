@@ -32,7 +32,7 @@ float gateEnvelope(float t, float attack, float gateLength, float releaseTime);
 // Trapezoidal state-variable filter (stable at any cutoff): one call per sample gives low, band and high.
 class StateVariableFilter {
 public:
-    void set(float cutoffHz, float resonance);  // resonance 0 (none) .. 0.95
+    void set(float cutoffHz, float resonance); // resonance 0 (none) .. 0.95
     void process(float input);
     float low = 0, band = 0, high = 0;
 
@@ -64,4 +64,4 @@ void fadeEnds(Samples& samples, float fadeInSeconds, float fadeOutSeconds);
 // Writes 16-bit samples; the format (WAV or OGG) follows the file extension. `channels` interleaved.
 bool writeSoundFile(const std::string& path, const Samples& interleaved, unsigned channels);
 
-}  // namespace gen
+} // namespace gen

@@ -13,4 +13,4 @@ inline void addTexture(JobList& jobs, const std::string& name, std::function<Can
     jobs.push_back({name, [name, paint](const std::string& root) { return paint().savePng(texturePath(root, name)); }});
 }
 
-}  // namespace gen
+} // namespace gen

@@ -93,7 +93,8 @@ Canvas frameSilver()
     Canvas c(kSize, kSize);
     shadePixels(c, 2, [&](float x, float y) {
         const float outer = sdRoundedBox(x, y, kSize / 2.f, kSize / 2.f, kSize / 2.f - 0.5f, kSize / 2.f - 0.5f, 3.f);
-        const float inner = sdRoundedBox(x, y, kSize / 2.f, kSize / 2.f, kSize / 2.f - kBorder, kSize / 2.f - kBorder, 1.f);
+        const float inner =
+            sdRoundedBox(x, y, kSize / 2.f, kSize / 2.f, kSize / 2.f - kBorder, kSize / 2.f - kBorder, 1.f);
         const float alpha = coverage(outer) * (1.f - coverage(inner));
         if (alpha <= 0)
             return Rgba{};
@@ -105,15 +106,17 @@ Canvas frameSilver()
         float facing = horizontalSide ? (dx < 0 ? 1.f : -1.f) : (dy < 0 ? 1.f : -1.f);
         if (depth > 0.5f)
             facing = -facing;
-        const float brushed = fractalNoise(horizontalSide ? x / 2.f : x / 24.f, horizontalSide ? y / 24.f : y / 2.f, 7, 2);
+        const float brushed =
+            fractalNoise(horizontalSide ? x / 2.f : x / 24.f, horizontalSide ? y / 24.f : y / 2.f, 7, 2);
         const float ridge = 1.f - std::fabs(depth - 0.5f) * 2.f;
-        const float k = std::clamp(0.62f + 0.22f * facing * (1 - ridge) + 0.18f * ridge + 0.08f * (brushed - 0.5f), 0.f, 1.f);
+        const float k =
+            std::clamp(0.62f + 0.22f * facing * (1 - ridge) + 0.18f * ridge + 0.08f * (brushed - 0.5f), 0.f, 1.f);
         return Rgba{k * 0.97f, k, k * 1.04f, alpha};
     });
     return c;
 }
 
-}  // namespace
+} // namespace
 
 void addUiJobs(JobList& jobs)
 {
@@ -125,4 +128,4 @@ void addUiJobs(JobList& jobs)
     addTexture(jobs, "ui/frame_silver", frameSilver);
 }
 
-}  // namespace gen
+} // namespace gen

@@ -181,7 +181,12 @@ TEST(Connection, LossOfContactClearsTheLinkAndTheNextPongIdentifiesAgain)
     server.answerPings(false);
     const Clock::time_point silentFrom = Clock::now();
     // The test thread stands in for the frame loop, which checks once per frame.
-    ASSERT_TRUE(eventually([] { checkLossOfContact(); return !connection().identified.load(); }, 12s));
+    ASSERT_TRUE(eventually(
+        [] {
+            checkLossOfContact();
+            return !connection().identified.load();
+        },
+        12s));
     EXPECT_GT(Clock::now() - silentFrom, 4s);
     EXPECT_EQ(connection().clientState.load(), ClientState::MainMenu);
     EXPECT_TRUE(lobbyState().activeLobbyId.empty());
@@ -237,10 +242,13 @@ TEST(Connection, TruncatedAndOversizedDatagramsAreHarmless)
     const Case cases[] = {
         {"empty", {}},
         {"shorter than an opcode", {0, 0}},
-        {"lobby list claiming 65535 entries", wire::message(wire::LobbyList).u16(65535).string("Keep").u16(1).boolean(true).bytes()},
-        {"lobby list cut inside an entry", wire::message(wire::LobbyList).u16(2).string("Keep").u16(1).boolean(true).u32(9).bytes()},
+        {"lobby list claiming 65535 entries",
+         wire::message(wire::LobbyList).u16(65535).string("Keep").u16(1).boolean(true).bytes()},
+        {"lobby list cut inside an entry",
+         wire::message(wire::LobbyList).u16(2).string("Keep").u16(1).boolean(true).u32(9).bytes()},
         {"roster with a 4 GB name", wire::message(wire::Roster).string("L").u16(3).u32(0xFFFFFFFFu).bytes()},
-        {"player move with 65535 effects", wire::message(wire::PlayerMove).string("L").string("p").u64(1).i32(0).i32(0).u8(1).u8(1).u16(65535).bytes()},
+        {"player move with 65535 effects",
+         wire::message(wire::PlayerMove).string("L").string("p").u64(1).i32(0).i32(0).u8(1).u8(1).u16(65535).bytes()},
         {"match update with stray bytes", wire::message(wire::MatchUpdate).string("L").u8(1).u8(2).u8(3).bytes()},
         {"ready with 255 entries", wire::message(wire::Ready).string("L").u8(255).bytes()},
         {"stats with nothing", wire::message(wire::PlayerStats).bytes()},
@@ -267,8 +275,8 @@ TEST(Connection, DatagramsFromAnotherHostAreIgnored)
 
     ASSERT_TRUE(server.sendToClientFrom(stranger, validPong()));
     ASSERT_TRUE(server.sendToClientFrom(stranger, wire::message(wire::Ping)));
-    ASSERT_TRUE(server.sendToClientFrom(stranger,
-        std::move(wire::message(wire::LobbyList).u16(1).string("Fake").u16(0).boolean(true))));
+    ASSERT_TRUE(server.sendToClientFrom(
+        stranger, std::move(wire::message(wire::LobbyList).u16(1).string("Fake").u16(0).boolean(true))));
     ASSERT_TRUE(server.syncWithClient());
 
     EXPECT_EQ(server.count(wire::Pong), 1); // the answer to our own Ping only
@@ -306,7 +314,20 @@ TEST(Connection, AnyDatagramFromTheServerRestartsTheContactClockButNotOneFromAno
     };
     const Case cases[] = {
         {"a Pong without the check value", wire::message(wire::Pong).i32(0).bytes(), true},
-        {"the state of a player in another lobby", wire::message(wire::PlayerMove).string("elsewhere").string("p").u64(9).i32(0).i32(0).u8(5).u8(3).u16(0).boolean(false).u8(0).bytes(), true},
+        {"the state of a player in another lobby",
+         wire::message(wire::PlayerMove)
+             .string("elsewhere")
+             .string("p")
+             .u64(9)
+             .i32(0)
+             .i32(0)
+             .u8(5)
+             .u8(3)
+             .u16(0)
+             .boolean(false)
+             .u8(0)
+             .bytes(),
+         true},
         {"an unknown opcode", wire::Writer().u32(9999).bytes(), true},
         {"a datagram shorter than an opcode", {0, 0}, true},
         {"a valid Pong from another host", validPong().bytes(), false},
@@ -347,8 +368,17 @@ TEST(Connection, PlayerStatesStreamingInKeepTheLinkWhileNoPongArrives)
     std::uint64_t sequence = 0;
     bool kept = true;
     while (kept && Clock::now() < until) {
-        server.sendToClient(std::move(wire::message(wire::PlayerMove).string("elsewhere").string("p").u64(++sequence)
-                .i32(0).i32(0).u8(5).u8(3).u16(0).boolean(false).u8(0)));
+        server.sendToClient(std::move(wire::message(wire::PlayerMove)
+                                          .string("elsewhere")
+                                          .string("p")
+                                          .u64(++sequence)
+                                          .i32(0)
+                                          .i32(0)
+                                          .u8(5)
+                                          .u8(3)
+                                          .u16(0)
+                                          .boolean(false)
+                                          .u8(0)));
         std::this_thread::sleep_for(16ms); // the server's pace
         checkLossOfContact();              // the frame loop's check
         kept = connection().identified.load() && connection().clientState.load() == ClientState::InLobby;

@@ -46,10 +46,7 @@ protected:
         gameServer = std::make_unique<FakeGameServer>(address);
         openServerLink(address);
     }
-    void SetUp() override
-    {
-        resetNetworkState();
-    }
+    void SetUp() override { resetNetworkState(); }
     void TearDown() override
     {
         stopMusic();
@@ -90,17 +87,20 @@ TEST_F(LobbyMessages, JoinAndLeaveMoveTheClientState)
     };
     const Step steps[] = {
         {"join from the menu", ClientState::MainMenu, joinLobbyMessage("L7"), ClientState::Joining, "L7"},
-        {"join from the statistics screen", ClientState::Statistics, joinLobbyMessage("L9"), ClientState::Joining, "L9"},
+        {"join from the statistics screen", ClientState::Statistics, joinLobbyMessage("L9"), ClientState::Joining,
+         "L9"},
         {"join while in a lobby", ClientState::InLobby, joinLobbyMessage("L2"), ClientState::Joining, "L2"},
         {"leave", ClientState::InLobby, wire::message(wire::LeaveLobby), ClientState::MainMenu, ""},
         {"leave while joining", ClientState::Joining, wire::message(wire::LeaveLobby), ClientState::MainMenu, ""},
-        {"leave on the statistics screen", ClientState::Statistics, wire::message(wire::LeaveLobby), ClientState::MainMenu, ""},
+        {"leave on the statistics screen", ClientState::Statistics, wire::message(wire::LeaveLobby),
+         ClientState::MainMenu, ""},
     };
     for (const Step& step : steps) {
         connection().clientState.store(step.stateBefore);
         playLobbyMusic();
         deliver(step.datagram);
-        EXPECT_NE(musicStatus().playing, step.stateAfter == ClientState::MainMenu) << step.what; // leaving stops the music
+        EXPECT_NE(musicStatus().playing, step.stateAfter == ClientState::MainMenu)
+            << step.what; // leaving stops the music
         EXPECT_EQ(connection().clientState.load(), step.stateAfter) << step.what;
         EXPECT_EQ(lobbyState().currentLobbyId.get(), step.currentLobbyAfter) << step.what;
         EXPECT_EQ(lobbyState().activeLobbyId.get(), step.currentLobbyAfter) << step.what;
@@ -135,7 +135,8 @@ TEST_F(LobbyMessages, QueueJoinAndLeaveSetAndClearTheFlag)
     const struct {
         wire::Opcode opcode;
         bool queuedAfter;
-    } steps[] = {{wire::QueueJoin, true}, {wire::QueueJoin, true}, {wire::QueueLeave, false}, {wire::QueueLeave, false}};
+    } steps[] = {
+        {wire::QueueJoin, true}, {wire::QueueJoin, true}, {wire::QueueLeave, false}, {wire::QueueLeave, false}};
     for (const auto& step : steps) {
         deliver(wire::message(step.opcode));
         EXPECT_EQ(lobbyState().inQueue.load(), step.queuedAfter) << step.opcode;
@@ -178,8 +179,8 @@ TEST_F(LobbyMessages, ReadySetsTheNamedPlayersAndSkipsUnknownNames)
 
     deliver(wire::message(wire::Ready)); // nothing after the opcode: an empty lobby id, not ours
     deliver(std::move(wire::message(wire::Ready).string("L1").u8(2).string("brimble").u8(1).string("demo")));
-    EXPECT_TRUE((*players)[2].ready);     // the whole entry applies
-    EXPECT_TRUE((*players)[0].ready);     // the cut-short one does not
+    EXPECT_TRUE((*players)[2].ready); // the whole entry applies
+    EXPECT_TRUE((*players)[0].ready); // the cut-short one does not
 }
 
 TEST_F(LobbyMessages, ChatLinesQueueInOrderWhateverTheLobby)

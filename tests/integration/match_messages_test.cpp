@@ -32,10 +32,7 @@ protected:
         delete world;
         world = nullptr;
     }
-    void SetUp() override
-    {
-        world->reset({{"ann", 1}, {"bob", 2}, {"fire", 0}, {"newcomer", -1}, {"odd", 7}});
-    }
+    void SetUp() override { world->reset({{"ann", 1}, {"bob", 2}, {"fire", 0}, {"newcomer", -1}, {"odd", 7}}); }
 
     static MatchWorld* world;
 };
@@ -82,13 +79,17 @@ TEST_F(MatchMessages, EveryKeyOfTheMatchUpdate)
     const Case cases[] = {
         {"1 lobby flag", [](wire::Writer& w) { w.i32(wire::KeyCountdownFlag).boolean(true); },
          [] { EXPECT_TRUE(readState(&MatchState::lobbyFlag)); }},
-        {"6 winner", [](wire::Writer& w) { w.i32(wire::KeyWinner).u32(wire::WinnerGearlets); }, [] { EXPECT_EQ(readState(&MatchState::winner), wire::WinnerGearlets); }},
+        {"6 winner", [](wire::Writer& w) { w.i32(wire::KeyWinner).u32(wire::WinnerGearlets); },
+         [] { EXPECT_EQ(readState(&MatchState::winner), wire::WinnerGearlets); }},
         {"7 game mode", [](wire::Writer& w) { w.i32(wire::KeyGameMode).u32(wire::GameModeTreasury); },
          [] { EXPECT_EQ(readState(&MatchState::gameMode), wire::GameModeTreasury); }},
         {"9 queue type", [](wire::Writer& w) { w.i32(wire::KeyQueueType).u32(wire::QueueRanked); },
          [] { EXPECT_EQ(readState(&MatchState::queueType), wire::QueueRanked); }},
-        {"10 powerups without duplicates", [](wire::Writer& w) { w.i32(wire::KeyPowerups).u16(3).u32(3).u32(5).u32(3); },
-         [] { EXPECT_EQ(readState(&MatchState::availablePowerups), (std::vector<std::uint32_t>{3, 5})); }},
+        {"10 powerups without duplicates",
+         [](wire::Writer& w) { w.i32(wire::KeyPowerups).u16(3).u32(3).u32(5).u32(3); },
+         [] {
+             EXPECT_EQ(readState(&MatchState::availablePowerups), (std::vector<std::uint32_t>{3, 5}));
+         }},
         {"0 grid and spawn points",
          [](wire::Writer& w) {
              w.i32(wire::KeyGrid).u8(3).u8(2);
@@ -105,8 +106,7 @@ TEST_F(MatchMessages, EveryKeyOfTheMatchUpdate)
              EXPECT_EQ(readState(&MatchState::spawnPoints),
                        (std::vector<sf::Vector2f>{{-30.0f, 40.0f}, {7.0f, -8.0f}}));
          }},
-        {"0 grid of width 0 is empty",
-         [](wire::Writer& w) { w.i32(wire::KeyGrid).u8(0).u8(9).u8(0); },
+        {"0 grid of width 0 is empty", [](wire::Writer& w) { w.i32(wire::KeyGrid).u8(0).u8(9).u8(0); },
          [] {
              const ArenaGrid grid = readState(&MatchState::grid);
              EXPECT_TRUE(grid.empty());
@@ -129,8 +129,10 @@ TEST_F(MatchMessages, EveryKeyOfTheMatchUpdate)
              EXPECT_TRUE(access.state().matchTimer.expired());
          }},
         {"4 teams by name, unknown names skipped",
-         [](wire::Writer& w) { w.i32(wire::KeyTeams).u8(3).string("ann").i32(wire::TeamRed).string("nobody").i32(wire::TeamYellow);
-             w.string("bob").i32(wire::TeamFireball); },
+         [](wire::Writer& w) {
+             w.i32(wire::KeyTeams).u8(3).string("ann").i32(wire::TeamRed).string("nobody").i32(wire::TeamYellow);
+             w.string("bob").i32(wire::TeamFireball);
+         },
          [] {
              EXPECT_EQ(playerNamed("ann").team, 3);
              EXPECT_EQ(playerNamed("bob").team, 0);
@@ -148,10 +150,13 @@ TEST_F(MatchMessages, EveryKeyOfTheMatchUpdate)
          [] {
              EXPECT_EQ(readState(&MatchState::flamePoints), (std::vector<sf::Vector2f>{{0.0f, 0.0f}, {5.0f, 6.0f}}));
          }},
-        {"unknown keys carry no body", [](wire::Writer& w) { w.i32(UnusedKey).i32(12345).i32(wire::KeyGameMode).u32(wire::GameModeClassic); },
+        {"unknown keys carry no body",
+         [](wire::Writer& w) { w.i32(UnusedKey).i32(12345).i32(wire::KeyGameMode).u32(wire::GameModeClassic); },
          [] { EXPECT_EQ(readState(&MatchState::gameMode), wire::GameModeClassic); }},
         {"a truncated entry is not applied and ends the stream",
-         [](wire::Writer& w) { w.i32(wire::KeyGameMode).u32(wire::GameModeTreasury).i32(wire::KeyQueueType).u16(0x0301); },
+         [](wire::Writer& w) {
+             w.i32(wire::KeyGameMode).u32(wire::GameModeTreasury).i32(wire::KeyQueueType).u16(0x0301);
+         },
          [] {
              EXPECT_EQ(readState(&MatchState::gameMode), wire::GameModeTreasury);
              EXPECT_EQ(readState(&MatchState::queueType), 0u);
@@ -250,7 +255,11 @@ TEST_F(MatchMessages, EnteringTheLobbyClearsEffectsAndLightsOneFlame)
 
     // The same phase again is no change: nothing is cleared or added.
     addParticle(leftover);
-    deliver(std::move(matchUpdate().i32(wire::KeyPhase).u32(phase(wire::MatchPhase::Lobby)).i32(wire::KeyCountdownFlag).boolean(true)));
+    deliver(std::move(matchUpdate()
+                          .i32(wire::KeyPhase)
+                          .u32(phase(wire::MatchPhase::Lobby))
+                          .i32(wire::KeyCountdownFlag)
+                          .boolean(true)));
     EXPECT_EQ(effectParticles().size(), 2u);
 }
 
@@ -283,7 +292,8 @@ TEST_F(MatchMessages, APhaseChangeWhileTheStoreIsBusyStillLeavesTheNewFlame)
 TEST_F(MatchMessages, MatchAndResultsPhasesPlayTheirMusic)
 {
     deliver(std::move(matchUpdate().i32(wire::KeyPhase).u32(phase(wire::MatchPhase::Running))));
-    EXPECT_EQ(matchPhase().load(), wire::MatchPhase::Running); // the screens and the control thread follow the published phase
+    EXPECT_EQ(matchPhase().load(),
+              wire::MatchPhase::Running); // the screens and the control thread follow the published phase
     MusicStatus music = musicStatus();
     const std::string tracks[] = {"black_diamond", "gears_of_progress", "one_minute", "swordfight_iii",
                                   "ultra_ambience"};
@@ -295,7 +305,11 @@ TEST_F(MatchMessages, MatchAndResultsPhasesPlayTheirMusic)
     EXPECT_FLOAT_EQ(music.volume, 12.0f);
     EXPECT_TRUE(effectParticles().empty()); // the lobby flame went with the clear
 
-    deliver(std::move(matchUpdate().i32(wire::KeyPhase).u32(phase(wire::MatchPhase::Running)).i32(wire::KeyGameMode).u32(wire::GameModeClassic))); // unchanged phase: the music goes on
+    deliver(std::move(matchUpdate()
+                          .i32(wire::KeyPhase)
+                          .u32(phase(wire::MatchPhase::Running))
+                          .i32(wire::KeyGameMode)
+                          .u32(wire::GameModeClassic))); // unchanged phase: the music goes on
     EXPECT_EQ(musicStatus().path, music.path);
     EXPECT_TRUE(musicStatus().playing);
 
@@ -305,7 +319,8 @@ TEST_F(MatchMessages, MatchAndResultsPhasesPlayTheirMusic)
     EXPECT_TRUE(music.playing);
     EXPECT_FLOAT_EQ(music.volume, 32.0f);
 
-    deliver(std::move(matchUpdate().i32(wire::KeyPhase).u32(phase(wire::MatchPhase::Lobby)))); // back to the lobby: silence
+    deliver(
+        std::move(matchUpdate().i32(wire::KeyPhase).u32(phase(wire::MatchPhase::Lobby)))); // back to the lobby: silence
     EXPECT_FALSE(musicStatus().playing);
 }
 
@@ -334,12 +349,15 @@ TEST_F(MatchMessages, PlayerMoveWritesThePlayerInHundredthsAndMergesEffects)
     EXPECT_EQ(ann.lives, 3);
     EXPECT_TRUE(ann.docked);
     EXPECT_EQ(ann.dockProgress, 40);
-    EXPECT_EQ(ann.effects, (std::map<std::uint32_t, std::int32_t>{{wire::EffectInvulnerable, 5}, {wire::EffectCloak, 0}}));
+    EXPECT_EQ(ann.effects,
+              (std::map<std::uint32_t, std::int32_t>{{wire::EffectInvulnerable, 5}, {wire::EffectCloak, 0}}));
 
     deliver(playerMove("ann", 10, 0, 0, {{wire::EffectShield, 1}})); // an equal sequence applies; keys not sent stay
     ann = playerNamed("ann");
     EXPECT_EQ(ann.position, sf::Vector2f(0.0f, 0.0f));
-    EXPECT_EQ(ann.effects, (std::map<std::uint32_t, std::int32_t>{{wire::EffectInvulnerable, 5}, {wire::EffectCloak, 0}, {wire::EffectShield, 1}}));
+    EXPECT_EQ(ann.effects,
+              (std::map<std::uint32_t, std::int32_t>{
+                  {wire::EffectInvulnerable, 5}, {wire::EffectCloak, 0}, {wire::EffectShield, 1}}));
 }
 
 TEST_F(MatchMessages, StaleUnknownOrForeignMovesChangeNothing)
@@ -415,8 +433,8 @@ TEST_F(MatchMessages, ItemsAreCreatedCollectedAndMoved)
     EXPECT_EQ(soundStartCount(respawn) - soundsBefore, 3u);
     EXPECT_EQ(effectParticles().size(), 30u); // a sparkle of ten each
 
-    deliver(itemCreated(5, 8, 9, 9)); // the same id replaces
-    deliver(std::move(matchEvent(wire::EventItem).u32(wire::ItemCollected).u16(4))); // collected
+    deliver(itemCreated(5, 8, 9, 9));                                                 // the same id replaces
+    deliver(std::move(matchEvent(wire::EventItem).u32(wire::ItemCollected).u16(4)));  // collected
     deliver(std::move(matchEvent(wire::EventItem).u32(wire::ItemCollected).u16(99))); // unknown id: nothing
     deliver(std::move(matchEvent(wire::EventItem).u32(wire::ItemMoved).u16(6).i16(-150).i16(275))); // hundredths
     deliver(std::move(matchEvent(wire::EventItem).u32(9).u16(6).i16(0).i16(0))); // unknown item event: nothing
@@ -528,7 +546,7 @@ TEST_F(MatchMessages, TeleportTrailsFollowThePathAndWrapAtTheEdge)
     ASSERT_EQ(layer.size(), 20u);
     EXPECT_EQ(layer[0].position, sf::Vector2f(-35.0f, 0.0f));
     EXPECT_EQ(layer[10].position, sf::Vector2f(45.0f, 0.0f)); // shifted by one arena width (80)
-    EXPECT_EQ(layer[0].color.r, 255); // Yellow
+    EXPECT_EQ(layer[0].color.r, 255);                         // Yellow
     EXPECT_EQ(layer[0].color.b, 0);
 
     clearParticles();
@@ -545,10 +563,17 @@ TEST_F(MatchMessages, HitsAndSparksMarkGearletsOnly)
         std::size_t particles;
     };
     const Case cases[] = {
-        {wire::EventHit, "ann", 1},       {wire::EventHit, "bob", 1},      {wire::EventHit, "fire", 0},
-        {wire::EventHit, "newcomer", 0},  {wire::EventHit, "odd", 0},      {wire::EventHit, "nobody", 0},
-        {wire::EventSparks, "ann", 5},    {wire::EventSparks, "fire", 0},  {wire::EventSparks, "newcomer", 0},
-        {wire::EventSparks, "odd", 0},    {5, "ann", 0}, // 5: no such kind
+        {wire::EventHit, "ann", 1},
+        {wire::EventHit, "bob", 1},
+        {wire::EventHit, "fire", 0},
+        {wire::EventHit, "newcomer", 0},
+        {wire::EventHit, "odd", 0},
+        {wire::EventHit, "nobody", 0},
+        {wire::EventSparks, "ann", 5},
+        {wire::EventSparks, "fire", 0},
+        {wire::EventSparks, "newcomer", 0},
+        {wire::EventSparks, "odd", 0},
+        {5, "ann", 0}, // 5: no such kind
     };
     for (const Case& c : cases) {
         clearParticles();

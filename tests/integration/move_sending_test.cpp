@@ -82,10 +82,7 @@ protected:
         localUser() = User{};
     }
 
-    void send(const wire::Writer& message)
-    {
-        ASSERT_TRUE(gameServer->sendToClient(message));
-    }
+    void send(const wire::Writer& message) { ASSERT_TRUE(gameServer->sendToClient(message)); }
     // Everything sent so far has been applied by the packet thread.
     void sync() { ASSERT_TRUE(gameServer->syncWithClient(5s)); }
 
@@ -136,14 +133,21 @@ TEST_F(MoveSending, EachConditionStopsTheStreamAndRestoringItResumesIt)
     } rows[] = {
         {"not ready", [&] { send(readyOf(false)); }, [&] { send(readyOf(true)); }},
         {"docked", [&] { send(dockedState(sequence++, true)); }, [&] { send(dockedState(sequence++, false)); }},
-        {"lobby phase", [&] { send(matchUpdate(wire::MatchPhase::Lobby, Classic, 60'000)); }, [&] { send(matchUpdate(wire::MatchPhase::Running, Classic, 60'000)); }},
+        {"lobby phase", [&] { send(matchUpdate(wire::MatchPhase::Lobby, Classic, 60'000)); },
+         [&] { send(matchUpdate(wire::MatchPhase::Running, Classic, 60'000)); }},
         {"results phase", [&] { send(matchUpdate(wire::MatchPhase::Results, Classic, 60'000)); },
          [&] { send(matchUpdate(wire::MatchPhase::Running, Classic, 60'000)); }},
         {"Classic timer ran out", [&] { send(matchUpdate(wire::MatchPhase::Running, Classic, 0)); },
          [&] { send(matchUpdate(wire::MatchPhase::Running, Classic, 60'000)); }},
-        {"local player left the roster", [&] { send(rosterOf({{"quorra", 201, true}})); },
-         [&] { send(rosterOf({{"demo", 1, true}})); }},
-        {"client state 0", [] { connection().clientState.store(ClientState::MainMenu); }, [] { connection().clientState.store(ClientState::InLobby); }},
+        {"local player left the roster",
+         [&] {
+             send(rosterOf({{"quorra", 201, true}}));
+         },
+         [&] {
+             send(rosterOf({{"demo", 1, true}}));
+         }},
+        {"client state 0", [] { connection().clientState.store(ClientState::MainMenu); },
+         [] { connection().clientState.store(ClientState::InLobby); }},
         {"no active lobby", [] { lobbyState().activeLobbyId.clear(); }, [] { lobbyState().activeLobbyId.set(Lobby); }},
         {"not identified",
          [&] {

@@ -54,12 +54,18 @@ TEST_F(RosterMessage, MovesJoiningToInLobbyOnlyForTheCurrentLobby)
     };
     const Step steps[] = {
         {"join", ClientState::MainMenu, joinLobbyMessage("L7"), ClientState::Joining, false},
-        {"roster of the joined lobby", ClientState::Joining, rosterMessage("L7", {{"demo", 1, false}}), ClientState::InLobby, true},
-        {"another roster keeps the state", ClientState::InLobby, rosterMessage("L7", {{"demo", 1, true}}), ClientState::InLobby, true},
-        {"roster while on the menu", ClientState::MainMenu, rosterMessage("L7", {{"quorra", 201, false}}), ClientState::MainMenu, true},
-        {"roster while on the statistics screen", ClientState::Statistics, rosterMessage("L7", {{"quorra", 201, false}}), ClientState::Statistics, true},
-        {"roster of another lobby", ClientState::Joining, rosterMessage("L8", {{"demo", 1, false}}), ClientState::Joining, false},
-        {"roster without a lobby id", ClientState::Joining, rosterMessage("", {{"demo", 1, false}}), ClientState::Joining, false},
+        {"roster of the joined lobby", ClientState::Joining, rosterMessage("L7", {{"demo", 1, false}}),
+         ClientState::InLobby, true},
+        {"another roster keeps the state", ClientState::InLobby, rosterMessage("L7", {{"demo", 1, true}}),
+         ClientState::InLobby, true},
+        {"roster while on the menu", ClientState::MainMenu, rosterMessage("L7", {{"quorra", 201, false}}),
+         ClientState::MainMenu, true},
+        {"roster while on the statistics screen", ClientState::Statistics,
+         rosterMessage("L7", {{"quorra", 201, false}}), ClientState::Statistics, true},
+        {"roster of another lobby", ClientState::Joining, rosterMessage("L8", {{"demo", 1, false}}),
+         ClientState::Joining, false},
+        {"roster without a lobby id", ClientState::Joining, rosterMessage("", {{"demo", 1, false}}),
+         ClientState::Joining, false},
     };
     for (const Step& step : steps) {
         connection().clientState.store(step.stateBefore);
@@ -78,13 +84,14 @@ TEST_F(RosterMessage, KeepsKnownAccountsOnceAndColoursTheirSlots)
 {
     startWebService(12);
     deliver(joinLobbyMessage("L1"));
-    deliver(rosterMessage("L1", {
-                                    {"demo", 1, true},
-                                    {"quorra", 999, false},   // the account's id is 201: not this player
-                                    {"nobody-here", 5, false}, // unknown to the web service
-                                    {"demo", 1, false},        // the same name again: the first stays
-                                    {"brimble", 200, false},
-                                }));
+    deliver(rosterMessage("L1",
+                          {
+                              {"demo", 1, true},
+                              {"quorra", 999, false},    // the account's id is 201: not this player
+                              {"nobody-here", 5, false}, // unknown to the web service
+                              {"demo", 1, false},        // the same name again: the first stays
+                              {"brimble", 200, false},
+                          }));
     ASSERT_TRUE(settleRosterLookups());
     const RosterPointer players = currentRoster();
     ASSERT_EQ(players->size(), 2u);
@@ -103,7 +110,7 @@ TEST_F(RosterMessage, KeepsKnownAccountsOnceAndColoursTheirSlots)
     EXPECT_EQ(colours.cards[0].target, Silver);
     EXPECT_EQ(colours.cards[1].target, SlotJoiningGrey); // dropped entries leave their slot alone
     EXPECT_EQ(colours.cards[2].target, SlotJoiningGrey);
-    EXPECT_EQ(colours.cards[3].target, Silver);          // the duplicate still colours its slot
+    EXPECT_EQ(colours.cards[3].target, Silver); // the duplicate still colours its slot
     EXPECT_EQ(colours.cards[4].target, Bronze);
 }
 
@@ -130,8 +137,8 @@ TEST_F(RosterMessage, ACutShortRosterAppliesItsWholeEntries)
 {
     startWebService(14);
     deliver(joinLobbyMessage("L1"));
-    deliver(std::move(wire::message(wire::Roster).string("L1").u16(3).string("quorra").u16(201).boolean(false)
-                          .string("brim")));
+    deliver(std::move(
+        wire::message(wire::Roster).string("L1").u16(3).string("quorra").u16(201).boolean(false).string("brim")));
     ASSERT_TRUE(settleRosterLookups());
     EXPECT_EQ(rosterNames(), std::vector<std::string>{"quorra"});
     EXPECT_EQ(lobbyState().slotColours.snapshot().cards[1].target, SlotBlack);

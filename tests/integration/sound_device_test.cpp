@@ -170,7 +170,8 @@ TEST_F(SoundDevice, AnEffectStartedTwiceRestartsInsteadOfLayering)
     ASSERT_TRUE(waitFor([&] { return recordedSeconds(recordingPath) > before + 1.0; }, 10s));
     const Recording recording = readRecording(recordingPath);
     int loudest = 0;
-    for (std::size_t index = static_cast<std::size_t>(before * recording.rate); index < recording.samples.size(); ++index)
+    for (std::size_t index = static_cast<std::size_t>(before * recording.rate); index < recording.samples.size();
+         ++index)
         loudest = std::max(loudest, std::abs(static_cast<int>(recording.samples[index])));
     // One voice at full volume peaks near the tone's own 23 000; two layered copies would reach well beyond it.
     EXPECT_GT(loudest, 15000);

@@ -68,8 +68,7 @@ TEST(StatisticsFetch, EachVisitLoadsInTheBackgroundAndAFailedAnswerIsUnavailable
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         service.setAnswer(target, c.status, c.body);
-        const std::string url =
-            c.reachable ? service.webUrl() : "http://127.0.0.1:" + std::to_string(closedPort) + "/";
+        const std::string url = c.reachable ? service.webUrl() : "http://127.0.0.1:" + std::to_string(closedPort) + "/";
         ::setenv("RZ_WEB_URL", url.c_str(), 1);
         rz::requestGlobalStatistics();
         ASSERT_TRUE(rz::test::waitForWebLookups());

@@ -48,9 +48,8 @@ TEST(WebWorker, StopEndsACallInFlightAtOnceAndRefusesLaterJobs)
     ::setenv("RZ_WEB_URL", silent.webUrl().c_str(), 1);
     rz::WebWorker worker(1, 8); // one thread: the second job waits in the queue behind the stalled call
     std::promise<std::string> answer;
-    ASSERT_TRUE(worker.enqueue("stats", [&] {
-        answer.set_value(rz::webCall("POST", "./php/endpoints/gearstats.php", "token=&op=3"));
-    }));
+    ASSERT_TRUE(worker.enqueue(
+        "stats", [&] { answer.set_value(rz::webCall("POST", "./php/endpoints/gearstats.php", "token=&op=3")); }));
     ASSERT_TRUE(worker.enqueue("queued", [] { ADD_FAILURE() << "a queued job ran after the stop"; }));
     const Clock::time_point until = Clock::now() + 10s;
     while (silent.requestCount("/./php/endpoints/gearstats.php") == 0 && Clock::now() < until)

@@ -83,8 +83,8 @@ TEST(ArenaLayouts, WallsAndBasesAreTheSameSeenFromEveryCorner)
             EXPECT_EQ(std::abs(bases[team].x), std::abs(bases[1].x)) << "team " << team;
             EXPECT_EQ(std::abs(bases[team].y), std::abs(bases[1].y)) << "team " << team;
         }
-        const std::set<std::pair<int, int>> corners{{bases[1].x, bases[1].y}, {bases[2].x, bases[2].y},
-            {bases[3].x, bases[3].y}, {bases[4].x, bases[4].y}};
+        const std::set<std::pair<int, int>> corners{
+            {bases[1].x, bases[1].y}, {bases[2].x, bases[2].y}, {bases[3].x, bases[3].y}, {bases[4].x, bases[4].y}};
         EXPECT_EQ(corners.size(), 4u) << "one base per corner";
     }
 }

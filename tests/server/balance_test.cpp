@@ -70,13 +70,15 @@ TEST(SimulateCommand, PrintsOneLinePerModeTheSameOnEveryRunWithoutSocketsOrAData
     const std::string missingDirectory = std::string(RZ_BUILD_DIR) + "/tests/no_such_directory";
     std::filesystem::remove_all(missingDirectory);
     // Other options are accepted and ignored: a database it could not create, a port it could not listen on.
-    const std::vector<std::string> arguments{"--simulate", "3", "--fast", "--db", missingDirectory + "/practice.sqlite",
+    const std::vector<std::string> arguments{
+        "--simulate", "3",         "--fast",      "--db", missingDirectory + "/practice.sqlite",
         "--udp-host", "127.0.0.1", "--http-port", "1"};
 
     const test::CommandResult first = runServer(arguments);
     const test::CommandResult second = runServer(arguments);
     EXPECT_EQ(first.status, 0);
-    const std::regex format("classic: fireball ([0-9]+) gearlets ([0-9]+)\ntreasury: fireball ([0-9]+) gearlets ([0-9]+)\n");
+    const std::regex format(
+        "classic: fireball ([0-9]+) gearlets ([0-9]+)\ntreasury: fireball ([0-9]+) gearlets ([0-9]+)\n");
     std::smatch counts;
     ASSERT_TRUE(std::regex_match(first.output, counts, format)) << first.output;
     EXPECT_EQ(std::stoi(counts[1]) + std::stoi(counts[2]), 3);
@@ -86,7 +88,8 @@ TEST(SimulateCommand, PrintsOneLinePerModeTheSameOnEveryRunWithoutSocketsOrAData
 
     // Seed 1 unless another is given.
     EXPECT_EQ(runServer({"--simulate", "3", "--seed", "1"}).output, first.output);
-    EXPECT_EQ(runServer({"--simulate", "0"}).output, "classic: fireball 0 gearlets 0\ntreasury: fireball 0 gearlets 0\n");
+    EXPECT_EQ(runServer({"--simulate", "0"}).output,
+              "classic: fireball 0 gearlets 0\ntreasury: fireball 0 gearlets 0\n");
 }
 
 } // namespace

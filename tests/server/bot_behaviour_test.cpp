@@ -22,13 +22,14 @@ ArenaLayout openArena(const std::vector<std::pair<int, int>>& walls = {})
     for (const auto& [x, y] : walls)
         arena.cells[static_cast<std::size_t>(y) * 16 + x] = 1;
     arena.teamBases = {ArenaPoint{0, 0}, ArenaPoint{-130, -130}, ArenaPoint{130, -130}, ArenaPoint{-130, 130},
-        ArenaPoint{130, 130}};
+                       ArenaPoint{130, 130}};
     return arena;
 }
 
 // One Fireball and two Gearlets, none of them moving unless a case steers it.
 struct Scene {
-    explicit Scene(const ArenaLayout& arena) : world(SimSetup{arena, wire::GameModeTreasury, {}, 60 * 60, 3})
+    explicit Scene(const ArenaLayout& arena)
+        : world(SimSetup{arena, wire::GameModeTreasury, {}, 60 * 60, 3})
     {
         SimPlayer fireball;
         fireball.name = "fire";
@@ -136,7 +137,8 @@ TEST(BotBehaviour, TheFireballHuntsTheGemCarrierBeforeANearerGearlet)
         bool fartherOneCarries;
         double expectedSide; // sign of the Fireball's x after half a second
     };
-    const Case cases[] = {{"nobody carries: the nearer one", false, 1.0}, {"the farther one carries a gem", true, -1.0}};
+    const Case cases[] = {{"nobody carries: the nearer one", false, 1.0},
+                          {"the farther one carries a gem", true, -1.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Scene scene(openArena());

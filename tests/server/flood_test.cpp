@@ -121,9 +121,9 @@ TEST(ServerFlood, FiftyFloodingSocketsLeaveAPlayerAnsweredAndSeated)
     const long sent = flood.stop();
 
     const auto seconds = std::chrono::duration<double>(Clock::now() - began).count();
-    std::printf("flood: %ld datagrams in %.1f s, %d of %d pings answered, longest silence %lld ms\n", sent,
-        seconds, answered, Pings,
-        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(longestSilence).count()));
+    std::printf("flood: %ld datagrams in %.1f s, %d of %d pings answered, longest silence %lld ms\n", sent, seconds,
+                answered, Pings,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(longestSilence).count()));
     EXPECT_GT(sent, 15000) << "the flood ran";
     EXPECT_GE(answered, Pings / 2);
     // Well inside the client's two-second ping interval, let alone its five seconds of patience.
@@ -133,9 +133,9 @@ TEST(ServerFlood, FiftyFloodingSocketsLeaveAPlayerAnsweredAndSeated)
     ASSERT_TRUE(roster);
     const auto body = readRoster(*roster);
     ASSERT_TRUE(body);
-    EXPECT_TRUE(std::any_of(body->entries.begin(), body->entries.end(),
-        [](const wire::RosterEntry& entry) { return entry.name == "demo"; }))
-        << "the player kept the seat";
+    EXPECT_TRUE(std::any_of(body->entries.begin(), body->entries.end(), [](const wire::RosterEntry& entry) {
+        return entry.name == "demo";
+    })) << "the player kept the seat";
 }
 
 // A match in progress while the flood runs: the lobby's member keeps receiving its own player's state every
@@ -184,7 +184,7 @@ TEST(ServerFlood, AMatchKeepsItsSixtyHertzStateThroughTheFlood)
         const double rate = static_cast<double>(ticks.size()) / seconds;
         const auto gapMs = std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count();
         std::printf("flood: %ld datagrams in %.1f s; the player's state %.1f times a second, longest gap %lld ms\n",
-            sent, seconds, rate, static_cast<long long>(gapMs));
+                    sent, seconds, rate, static_cast<long long>(gapMs));
         EXPECT_GT(sent, 15000) << "the flood ran";
         // A tick now and then lost with a datagram the kernel dropped is fine; a server that falls behind the
         // flood would send far fewer, or bunch them after long pauses.

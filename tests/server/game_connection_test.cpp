@@ -157,9 +157,24 @@ TEST(GameConnection, MalformedDatagramsChangeNothing)
         {"chat without text", request(wire::Chat).bytes()},
         {"ready without a flag", request(wire::Ready).bytes()},
         {"queue without a type", request(wire::QueueJoin).bytes()},
-        {"queue of another type", [] { auto w = request(wire::QueueJoin); w.i32(wire::QueueRanked); return w.bytes(); }()},
-        {"move without y", [] { auto w = request(wire::PlayerMove); w.i8(5); return w.bytes(); }()},
-        {"roster with another word", [] { auto w = request(wire::Roster); w.string("ALL"); return w.bytes(); }()},
+        {"queue of another type",
+         [] {
+             auto w = request(wire::QueueJoin);
+             w.i32(wire::QueueRanked);
+             return w.bytes();
+         }()},
+        {"move without y",
+         [] {
+             auto w = request(wire::PlayerMove);
+             w.i8(5);
+             return w.bytes();
+         }()},
+        {"roster with another word",
+         [] {
+             auto w = request(wire::Roster);
+             w.string("ALL");
+             return w.bytes();
+         }()},
         {"oversized ping", Bytes(server::MaxDatagramBytes + 1, 0)},
         {"server-only opcode", request(wire::MatchUpdate).bytes()},
     };

@@ -179,15 +179,17 @@ TEST(GameServerProcess, AFullLobbyRefusesWithoutAnswer)
     // Two more human accounts than the seed holds, so that five humans can fill one lobby.
     const std::string path = std::string(RZ_BUILD_DIR) + "/tests/full_lobby_" + std::to_string(::getpid()) + ".sqlite";
     std::remove(path.c_str());
-    { server::Database create(path); }
+    {
+        server::Database create(path);
+    }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
-                  "INSERT INTO accounts (id, token, user_name, display_name, real_name) VALUES "
-                  "(5, 'demo5', 'demo5', 'Fifth', 'Fifth'), (6, 'demo6', 'demo6', 'Sixth', 'Sixth');"
-                  "INSERT INTO statistics (account_id) VALUES (5), (6);",
-                  nullptr, nullptr, nullptr),
-        SQLITE_OK);
+                           "INSERT INTO accounts (id, token, user_name, display_name, real_name) VALUES "
+                           "(5, 'demo5', 'demo5', 'Fifth', 'Fifth'), (6, 'demo6', 'demo6', 'Sixth', 'Sixth');"
+                           "INSERT INTO statistics (account_id) VALUES (5), (6);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
 
     const auto server = startGameServer(3, {}, path);
@@ -223,8 +225,9 @@ TEST(GameServerProcess, LeaveAnswersAndTheOthersGetAFreshRoster)
     const auto heardOfJoin = demo->receiveUntil(
         [](const Bytes& bytes) {
             const auto roster = readRoster(bytes);
-            return roster && std::any_of(roster->entries.begin(), roster->entries.end(),
-                                         [](const auto& entry) { return entry.name == "demo2"; });
+            return roster && std::any_of(roster->entries.begin(), roster->entries.end(), [](const auto& entry) {
+                       return entry.name == "demo2";
+                   });
         },
         3s);
     ASSERT_FALSE(heardOfJoin.empty());
@@ -260,7 +263,7 @@ TEST(GameServerProcess, LeaveAnswersAndTheOthersGetAFreshRoster)
 // The first datagram of `opcode` that `holds` accepts: the lobby's state repeated every second arrives between.
 template <typename View>
 std::optional<View> waitForView(UdpTestClient& client, std::uint32_t opcode, std::optional<View> (*read)(const Bytes&),
-    const std::function<bool(const View&)>& holds)
+                                const std::function<bool(const View&)>& holds)
 {
     const auto deadline = std::chrono::steady_clock::now() + 3s;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -282,8 +285,10 @@ TEST(GameServerProcess, ReadyIsBroadcastAndTheCountdownRunsIntoTheMatch)
 
     demo->send(wire::readyRequest(true));
     for (UdpTestClient* member : {demo.get(), demo2.get()}) {
-        const auto list = waitForView<wire::ReadyBody>(*member, wire::Ready, readReadyList,
-            [](const wire::ReadyBody& view) { return !view.entries.empty() && view.entries[0].ready; });
+        const auto list =
+            waitForView<wire::ReadyBody>(*member, wire::Ready, readReadyList, [](const wire::ReadyBody& view) {
+                return !view.entries.empty() && view.entries[0].ready;
+            });
         ASSERT_TRUE(list);
         EXPECT_EQ(list->entries[0].name, "demo");
         EXPECT_TRUE(list->entries[0].ready);
@@ -291,15 +296,18 @@ TEST(GameServerProcess, ReadyIsBroadcastAndTheCountdownRunsIntoTheMatch)
 
     demo2->send(wire::readyRequest(true));
     for (UdpTestClient* member : {demo.get(), demo2.get()}) {
-        const auto countdown = waitForView<MatchUpdateView>(*member, wire::MatchUpdate, readMatchUpdate,
-            [](const MatchUpdateView& view) { return view.has(wire::KeyTimer); });
+        const auto countdown =
+            waitForView<MatchUpdateView>(*member, wire::MatchUpdate, readMatchUpdate,
+                                         [](const MatchUpdateView& view) { return view.has(wire::KeyTimer); });
         ASSERT_TRUE(countdown);
         EXPECT_TRUE(countdown->countdownFlag);
         EXPECT_EQ(countdown->timerMs, 1000u) << "--fast: a tenth of ten seconds";
     }
 
-    const auto started = waitForView<MatchUpdateView>(*demo, wire::MatchUpdate, readMatchUpdate,
-        [](const MatchUpdateView& view) { return view.has(wire::KeyPhase) && view.phase == wire::MatchPhase::Running; });
+    const auto started =
+        waitForView<MatchUpdateView>(*demo, wire::MatchUpdate, readMatchUpdate, [](const MatchUpdateView& view) {
+            return view.has(wire::KeyPhase) && view.phase == wire::MatchPhase::Running;
+        });
     ASSERT_TRUE(started);
     EXPECT_EQ(started->phase, wire::MatchPhase::Running);
     EXPECT_FALSE(started->countdownFlag);

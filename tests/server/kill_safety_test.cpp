@@ -66,13 +66,13 @@ std::string integrityCheck(const std::string& path, Sums& sums)
         verdict += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     sqlite3_finalize(statement);
     sqlite3_prepare_v2(db,
-        "SELECT SUM(fireball_games), SUM(gearlet_games), SUM(gearlet_wins), SUM(kills), SUM(deaths), "
-        "SUM(gems_collected) FROM statistics",
-        -1, &statement, nullptr);
+                       "SELECT SUM(fireball_games), SUM(gearlet_games), SUM(gearlet_wins), SUM(kills), SUM(deaths), "
+                       "SUM(gems_collected) FROM statistics",
+                       -1, &statement, nullptr);
     if (sqlite3_step(statement) == SQLITE_ROW)
         sums = {sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1),
-            sqlite3_column_int64(statement, 2), sqlite3_column_int64(statement, 3),
-            sqlite3_column_int64(statement, 4), sqlite3_column_int64(statement, 5)};
+                sqlite3_column_int64(statement, 2), sqlite3_column_int64(statement, 3),
+                sqlite3_column_int64(statement, 4), sqlite3_column_int64(statement, 5)};
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return verdict;
@@ -134,8 +134,8 @@ TEST(KillSafety, MatchStatisticsSurviveSigkillWholeOrNotAtAll)
 }
 
 // Waits for `text` in the server's log while the client keeps answering the server's pings.
-bool waitForLogWhilePlaying(rz::test::PracticeServer& server, rz::test::UdpTestClient& client,
-    const std::string& text, std::chrono::seconds timeout)
+bool waitForLogWhilePlaying(rz::test::PracticeServer& server, rz::test::UdpTestClient& client, const std::string& text,
+                            std::chrono::seconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!server.waitForLog(text, 0)) {
@@ -150,11 +150,13 @@ bool waitForLogWhilePlaying(rz::test::PracticeServer& server, rz::test::UdpTestC
 bool readyIntoTheRound(rz::test::PracticeServer& server, rz::test::UdpTestClient& client, int roundsBefore)
 {
     client.send(rz::wire::readyRequest(true));
-    if (client.receiveUntil([](const rz::test::Bytes& bytes) {
-                  const auto update = rz::test::readMatchUpdate(bytes);
-                  return update && update->phase == rz::wire::MatchPhase::Running;
-              },
-            10s)
+    if (client
+            .receiveUntil(
+                [](const rz::test::Bytes& bytes) {
+                    const auto update = rz::test::readMatchUpdate(bytes);
+                    return update && update->phase == rz::wire::MatchPhase::Running;
+                },
+                10s)
             .empty())
         return false;
     client.send(rz::wire::readyRequest(true));

@@ -325,7 +325,10 @@ TEST(LobbyLogic, AMatchModulePlugsInAndReceivesTheMembersInput)
     auto recorded = std::make_shared<Recorded>();
     class RecordingMatch : public server::MatchSession {
     public:
-        explicit RecordingMatch(std::shared_ptr<Recorded> r) : r(std::move(r)) {}
+        explicit RecordingMatch(std::shared_ptr<Recorded> r)
+            : r(std::move(r))
+        {
+        }
         void start(server::Lobby&, std::int64_t, Outbox&) override { ++r->starts; }
         bool tick(server::Lobby&, std::int64_t, Outbox&) override { return r->over; }
         void onMove(server::Lobby&, const server::LobbyMember&, std::int8_t x, std::int8_t) override

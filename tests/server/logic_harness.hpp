@@ -55,7 +55,7 @@ inline wire::Writer request(wire::Opcode opcode)
 class LogicHarness {
 public:
     explicit LogicHarness(server::GameSettings settings = quietSettings(),
-        server::MatchFactory matches = server::placeholderMatchFactory())
+                          server::MatchFactory matches = server::placeholderMatchFactory())
         : settings(settings)
         , logic(accounts, settings, std::move(matches))
     {

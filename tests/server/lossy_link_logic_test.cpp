@@ -70,8 +70,8 @@ TEST_F(LossyLink, EveryMemberHearsTheLobbysStateEverySecondAndAMatchsWithoutARos
     EXPECT_GE(countOf(match, demo, wire::Ready), 3);
     int withTeams = 0;
     for (const MatchUpdateView& update : matchUpdatesTo(match, demo))
-        withTeams += update.has(wire::KeyTeams) && update.has(wire::KeyPhase) && update.phase == wire::MatchPhase::Running
-            && update.teams.size() == 5;
+        withTeams += update.has(wire::KeyTeams) && update.has(wire::KeyPhase)
+            && update.phase == wire::MatchPhase::Running && update.teams.size() == 5;
     EXPECT_GE(withTeams, 3);
 }
 
@@ -104,7 +104,8 @@ TEST_F(LossyLink, DuplicatedAndReorderedDatagramsNeverCountTwice)
     harness.identify(demo, "demo");
     harness.identify(clientAt(2), "demo2");
     harness.send(clientAt(2), wire::joinLobbyRequest("Cinder Hall"));
-    deliverTwice({wire::joinLobbyRequest("Cinder Hall"), wire::readyRequest(true), std::move(wire::message(wire::Chat).string("gg"))});
+    deliverTwice({wire::joinLobbyRequest("Cinder Hall"), wire::readyRequest(true),
+                  std::move(wire::message(wire::Chat).string("gg"))});
     const server::Lobby& lobby = harness.logic.lobbies()[0];
     ASSERT_EQ(lobby.humanCount(), 2u);
     EXPECT_FALSE(lobby.countdownEndsMs) << "demo2 is not ready yet: demo's repeated Ready started nothing";
@@ -117,7 +118,8 @@ TEST_F(LossyLink, DuplicatedAndReorderedDatagramsNeverCountTwice)
     harness.send(clientAt(2), wire::readyRequest(true));
     harness.advance(settings.countdownMs + 50, 16);
     for (int i = 0; i < 60 && lobby.phase() != wire::MatchPhase::Lobby; ++i) {
-        deliverTwice({wire::readyRequest(true), wire::playerMoveRequest(static_cast<std::int8_t>(i % 2 ? 100 : -100), 50)});
+        deliverTwice(
+            {wire::readyRequest(true), wire::playerMoveRequest(static_cast<std::int8_t>(i % 2 ? 100 : -100), 50)});
         harness.send(clientAt(2), wire::readyRequest(true));
         harness.advance(500, 16);
     }

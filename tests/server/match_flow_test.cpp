@@ -70,7 +70,8 @@ TEST_F(MatchFlow, PhaseTwoOpensWithARoundResetThenWaitsForTheHumansToReadyAgain)
     const std::vector<Bytes> opening = sentTo(startMatch(), demo);
     const std::size_t reset = indexWhere(opening, isRoundReset);
     const std::size_t readyList = indexWhere(opening, [](const Bytes& b) { return readReadyList(b).has_value(); });
-    const std::size_t phase2 = indexWhere(opening, [](const Bytes& b) { return isPhase(b, wire::MatchPhase::Running); });
+    const std::size_t phase2 =
+        indexWhere(opening, [](const Bytes& b) { return isPhase(b, wire::MatchPhase::Running); });
     ASSERT_LT(phase2, opening.size());
     EXPECT_LT(reset, readyList);
     EXPECT_LT(readyList, phase2);
@@ -90,8 +91,8 @@ TEST_F(MatchFlow, PhaseTwoOpensWithARoundResetThenWaitsForTheHumansToReadyAgain)
     EXPECT_FALSE(playerMovesTo(waiting, demo).empty()) << "the players are shown at their bases meanwhile";
 
     const auto updates = matchUpdatesTo(readyAndStartRound(), demo);
-    const auto roundStart = std::find_if(
-        updates.begin(), updates.end(), [](const MatchUpdateView& u) { return u.has(wire::KeyTimer); });
+    const auto roundStart =
+        std::find_if(updates.begin(), updates.end(), [](const MatchUpdateView& u) { return u.has(wire::KeyTimer); });
     ASSERT_NE(roundStart, updates.end());
     EXPECT_EQ(roundStart->timerMs, 7000u);
     EXPECT_TRUE(roundStart->has(wire::KeyCountdownFlag));
@@ -147,7 +148,8 @@ TEST_F(MatchFlow, InputsMoveOnlyAReadyHumansPlayer)
     harness.advance(settings.roundReadyWaitMs + 50, 16); // the round starts without demo's ready
     const auto positionOfDemo = [&](const Outbox& out) {
         const auto moves = playerMovesTo(out, demo);
-        const auto last = std::find_if(moves.rbegin(), moves.rend(), [](const PlayerMoveView& m) { return m.name == "demo"; });
+        const auto last =
+            std::find_if(moves.rbegin(), moves.rend(), [](const PlayerMoveView& m) { return m.name == "demo"; });
         return last->state;
     };
     const auto holdRight = [&](int ms) {
@@ -174,7 +176,8 @@ TEST_F(MatchFlow, AMatchEndsWithResultsStatisticsAndThenTheLobby)
     readyAndStartRound();
     const Outbox end = harness.advance(7000 + 50, 16);
     const auto updates = matchUpdatesTo(end, demo);
-    const auto results = std::find_if(updates.begin(), updates.end(), [](const MatchUpdateView& u) { return u.phase == wire::MatchPhase::Results; });
+    const auto results = std::find_if(updates.begin(), updates.end(),
+                                      [](const MatchUpdateView& u) { return u.phase == wire::MatchPhase::Results; });
     ASSERT_NE(results, updates.end());
     ASSERT_TRUE(results->has(wire::KeyWinner));
     EXPECT_TRUE(results->winner == 1 || results->winner == 2);
@@ -200,30 +203,31 @@ TEST_F(MatchFlow, AMatchEndsWithResultsStatisticsAndThenTheLobby)
     ASSERT_TRUE(stats);
     EXPECT_EQ(stats->accountId, 1u);
     const server::Statistics& total = records.totals[1];
-    EXPECT_EQ(stats->counters, (std::vector<std::int32_t>{total.gearletGames, total.fireballGames, total.gearletWins,
-                                   total.fireballWins, total.kills, total.gemsCollected, total.powerupsCollected,
-                                   total.deaths}));
+    EXPECT_EQ(stats->counters,
+              (std::vector<std::int32_t>{total.gearletGames, total.fireballGames, total.gearletWins, total.fireballWins,
+                                         total.kills, total.gemsCollected, total.powerupsCollected, total.deaths}));
 
     const std::vector<Bytes> closing = sentTo(harness.advance(2000 + 50, 16), demo);
     const std::size_t reset = indexWhere(closing, isRoundReset);
     const std::size_t phase1 = indexWhere(closing, [](const Bytes& b) { return isPhase(b, wire::MatchPhase::Lobby); });
     ASSERT_LT(phase1, closing.size());
     EXPECT_LT(reset, phase1);
-    const std::size_t readyAfter = indexWhere(closing, [&](const Bytes& b) {
-        return &b > &closing[phase1] && readReadyList(b).has_value();
-    });
+    const std::size_t readyAfter =
+        indexWhere(closing, [&](const Bytes& b) { return &b > &closing[phase1] && readReadyList(b).has_value(); });
     ASSERT_LT(readyAfter, closing.size()) << "a Ready list follows phase 1";
     const wire::ReadyBody readyFlags = *readReadyList(closing[readyAfter]);
     for (const wire::ReadyEntry& entry : readyFlags.entries)
         EXPECT_EQ(entry.ready, entry.name != "demo") << entry.name;
-    EXPECT_TRUE(std::none_of(closing.begin(), closing.end(), [](const Bytes& b) { return readPlayerMove(b).has_value(); }));
+    EXPECT_TRUE(
+        std::none_of(closing.begin(), closing.end(), [](const Bytes& b) { return readPlayerMove(b).has_value(); }));
     EXPECT_EQ(lobby().phase(), wire::MatchPhase::Lobby);
 }
 
 TEST_F(MatchFlow, SequencesKeepRisingIntoTheNextMatch)
 {
     startMatch();
-    const auto first = playerMovesTo(harness.advance(settings.roundReadyWaitMs + 7000 + settings.resultsMs + 100, 16), demo);
+    const auto first =
+        playerMovesTo(harness.advance(settings.roundReadyWaitMs + 7000 + settings.resultsMs + 100, 16), demo);
     ASSERT_FALSE(first.empty());
     ASSERT_EQ(lobby().phase(), wire::MatchPhase::Lobby);
 

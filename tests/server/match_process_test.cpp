@@ -38,18 +38,22 @@ protected:
     void playUntilTheRoundStarts(UdpTestClient& client, std::uint64_t lengthMs)
     {
         client.send(wire::readyRequest(true));
-        ASSERT_FALSE(client.receiveUntil([](const Bytes& b) {
-                               const auto update = readMatchUpdate(b);
-                               return update && update->phase == wire::MatchPhase::Running;
-                           },
-                               5s)
+        ASSERT_FALSE(client
+                         .receiveUntil(
+                             [](const Bytes& b) {
+                                 const auto update = readMatchUpdate(b);
+                                 return update && update->phase == wire::MatchPhase::Running;
+                             },
+                             5s)
                          .empty());
         client.send(wire::readyRequest(true));
-        ASSERT_FALSE(client.receiveUntil([lengthMs](const Bytes& b) {
-                               const auto update = readMatchUpdate(b);
-                               return update && update->has(2) && update->timerMs == lengthMs;
-                           },
-                               5s)
+        ASSERT_FALSE(client
+                         .receiveUntil(
+                             [lengthMs](const Bytes& b) {
+                                 const auto update = readMatchUpdate(b);
+                                 return update && update->has(2) && update->timerMs == lengthMs;
+                             },
+                             5s)
                          .empty())
             << "key 2 with the match length at the round's start";
     }

@@ -31,7 +31,7 @@ protected:
         Outbox ignored;
         match->start(lobby, 0, ignored);
         lobby.findHuman(player)->ready = true;
-        tick(50); // the round starts
+        tick(50);                // the round starts
         world().players.clear(); // the tests seat their own players
         world().players.reserve(8);
     }
@@ -124,7 +124,8 @@ TEST_F(MatchSession, EffectsAreSentUntilTheyRunOutThenSentAsZero)
     demo.effects.cloak = 1;
     const auto first = movesOf(tick(17), "demo");
     ASSERT_EQ(first.size(), 1u);
-    for (const std::uint16_t key : {wire::EffectFlagZero, wire::EffectInvulnerable, wire::EffectBoost, wire::EffectShield})
+    for (const std::uint16_t key :
+         {wire::EffectFlagZero, wire::EffectInvulnerable, wire::EffectBoost, wire::EffectShield})
         EXPECT_GT(first[0].effects.at(key), 0u) << key;
     EXPECT_EQ(first[0].effects.at(wire::EffectCloak), 0u) << "ran out this tick";
 
@@ -162,7 +163,8 @@ TEST(MatchArenas, EveryLobbyGridFitsTheSixteenBitFields)
         const server::SimArena arena(lobby.arena);
         for (int team = 1; team <= 4; ++team) {
             const auto& base = lobby.arena.teamBases[static_cast<std::size_t>(team)];
-            EXPECT_FALSE(arena.blocked({double(base.x), double(base.y)}, GearletRadius)) << lobby.name << " base " << team;
+            EXPECT_FALSE(arena.blocked({double(base.x), double(base.y)}, GearletRadius))
+                << lobby.name << " base " << team;
         }
     }
 }

@@ -22,13 +22,13 @@ ArenaLayout smallArena()
     arena.cells.assign(100, 0);
     arena.cells[4 * 10 + 6] = 1; // cell (6, 4): x 20..40, y -20..0
     arena.teamBases = {ArenaPoint{0, 0}, ArenaPoint{-70, -70}, ArenaPoint{70, -70}, ArenaPoint{-70, 70},
-        ArenaPoint{70, 70}};
+                       ArenaPoint{70, 70}};
     return arena;
 }
 
 struct World {
     explicit World(std::uint32_t mode = wire::GameModeTreasury, std::vector<std::uint32_t> powerups = {},
-        std::int64_t lengthTicks = 60 * 60)
+                   std::int64_t lengthTicks = 60 * 60)
         : sim(SimSetup{smallArena(), mode, std::move(powerups), lengthTicks, 5})
     {
         SimPlayer fireball;
@@ -150,9 +150,17 @@ TEST(MatchSimulation, ProtectedGearletsAreNotHit)
     };
     const Case cases[] = {
         {"invulnerable", [](SimPlayer& p) { p.effects.invulnerable = 60; }},
-        {"strongly invulnerable", [](SimPlayer& p) { p.effects.invulnerable = 60; p.effects.strongInvulnerable = true; }},
+        {"strongly invulnerable",
+         [](SimPlayer& p) {
+             p.effects.invulnerable = 60;
+             p.effects.strongInvulnerable = true;
+         }},
         {"shielded", [](SimPlayer& p) { p.effects.shield = 60; }},
-        {"docked", [](SimPlayer& p) { p.docked = true; p.carriedGem = 0; }},
+        {"docked",
+         [](SimPlayer& p) {
+             p.docked = true;
+             p.carriedGem = 0;
+         }},
     };
     for (const Case& c : cases) {
         World world;
@@ -270,15 +278,24 @@ TEST(MatchSimulation, PowerupsGiveTheirEffectsAndEvents)
     };
     const Case cases[] = {
         {wire::PowerupInvulnerable, wire::CodeInvulnerable,
-            [](const SimWorld&, const SimPlayer& p) { return p.effects.invulnerable > 0 && !p.effects.strongInvulnerable; }},
+         [](const SimWorld&, const SimPlayer& p) {
+             return p.effects.invulnerable > 0 && !p.effects.strongInvulnerable;
+         }},
         {wire::PowerupStrongInvulnerable, wire::CodeInvulnerable,
-            [](const SimWorld&, const SimPlayer& p) { return p.effects.invulnerable > InvulnerableTicks && p.effects.strongInvulnerable; }},
+         [](const SimWorld&, const SimPlayer& p) {
+             return p.effects.invulnerable > InvulnerableTicks && p.effects.strongInvulnerable;
+         }},
         {wire::PowerupBoost, wire::CodeBoost, [](const SimWorld&, const SimPlayer& p) { return p.effects.boost > 0; }},
         {wire::PowerupCloak, wire::CodeGet, [](const SimWorld&, const SimPlayer& p) { return p.effects.cloak > 0; }},
         {wire::PowerupShield, wire::CodeGet, [](const SimWorld&, const SimPlayer& p) { return p.effects.shield > 0; }},
-        {wire::PowerupExtraLife, wire::CodeGet, [](const SimWorld&, const SimPlayer& p) { return p.lives == StartingLives + 1; }},
-        {wire::PowerupSteam, wire::CodeSteam, [](const SimWorld& w, const SimPlayer&) { return w.players[0].steamed > 0; }},
-        {wire::PowerupTeleport, wire::CodeTeleport, [](const SimWorld&, const SimPlayer& p) { return std::abs(p.position.x + 40.0) > 1.0 || std::abs(p.position.y - 40.0) > 1.0; }},
+        {wire::PowerupExtraLife, wire::CodeGet,
+         [](const SimWorld&, const SimPlayer& p) { return p.lives == StartingLives + 1; }},
+        {wire::PowerupSteam, wire::CodeSteam,
+         [](const SimWorld& w, const SimPlayer&) { return w.players[0].steamed > 0; }},
+        {wire::PowerupTeleport, wire::CodeTeleport,
+         [](const SimWorld&, const SimPlayer& p) {
+             return std::abs(p.position.x + 40.0) > 1.0 || std::abs(p.position.y - 40.0) > 1.0;
+         }},
     };
     for (const Case& c : cases) {
         World world(wire::GameModeClassic, {c.type});

@@ -136,9 +136,9 @@ TEST_F(MatchOverUdp, AFinishedMatchIsInTheDatabaseAndSentToThePlayer)
     const StatsView sent = *readPlayerStats(untilStats.back());
     const server::Statistics after = database->statistics(demoId);
     EXPECT_EQ(after.gearletGames + after.fireballGames, before.gearletGames + before.fireballGames + 1);
-    EXPECT_EQ(sent.counters, (std::vector<std::int32_t>{after.gearletGames, after.fireballGames, after.gearletWins,
-                                  after.fireballWins, after.kills, after.gemsCollected, after.powerupsCollected,
-                                  after.deaths}));
+    EXPECT_EQ(sent.counters,
+              (std::vector<std::int32_t>{after.gearletGames, after.fireballGames, after.gearletWins, after.fireballWins,
+                                         after.kills, after.gemsCollected, after.powerupsCollected, after.deaths}));
 
     const auto backInLobby = demo->receiveUntil(
         [](const Bytes& b) {

@@ -90,7 +90,7 @@ TEST_F(UdpGameServer, PingsKnownClientsAndForgetsSilentOnes)
 
     EXPECT_TRUE(silent.waitFor(wire::Ping, 2s)) << "the server pings known clients";
     talking.collect(2000ms); // answers pings meanwhile; long enough for the silent one to be forgotten
-    silent.collect(50ms); // the pings it left unanswered
+    silent.collect(50ms);    // the pings it left unanswered
     silent.send(wire::lobbyListRequest());
     EXPECT_TRUE(silent.collect(300ms).empty()) << "forgotten: neither pinged nor answered any more";
 

@@ -31,7 +31,8 @@ TEST(PracticeWebService, AnswersTheEndpointsUnderBothPathSpellings)
         const std::string base = prefix;
         const auto login = post(server, base + "stest.php", "token=demo");
         EXPECT_EQ(login.status, 200);
-        EXPECT_EQ(login.body, "id=1\nrank=27\nuser=demo\ndisp=Demo Pilot\nreal=Dana Demo\nsex=0\ngrps=players,testers\n");
+        EXPECT_EQ(login.body,
+                  "id=1\nrank=27\nuser=demo\ndisp=Demo Pilot\nreal=Dana Demo\nsex=0\ngrps=players,testers\n");
         EXPECT_EQ(post(server, base + "stest.php", "token=nobody").body, "");
 
         const auto profile = post(server, base + "userpublicdata.php", "token=&username=quorra");

@@ -24,9 +24,18 @@ inline MainMenuLayout mainMenuAt(float width, float height)
 }
 
 // The main menu's "Quit", "Stats" and "Play", and the lobby screen's "Ready", on a 1920 x 1080 display.
-inline ClickPoint quitButton() { return centreOf(mainMenuAt(1920, 1080).quitButton); }
-inline ClickPoint statsButton() { return centreOf(mainMenuAt(1920, 1080).statsButton); }
-inline ClickPoint playButton() { return centreOf(mainMenuAt(1920, 1080).playButton); }
+inline ClickPoint quitButton()
+{
+    return centreOf(mainMenuAt(1920, 1080).quitButton);
+}
+inline ClickPoint statsButton()
+{
+    return centreOf(mainMenuAt(1920, 1080).statsButton);
+}
+inline ClickPoint playButton()
+{
+    return centreOf(mainMenuAt(1920, 1080).playButton);
+}
 inline ClickPoint readyButton()
 {
     const LayoutScale scale = layoutScaleFor(1920, 1080);

@@ -23,9 +23,9 @@ private:
 std::string clientExecutable(); // RZ_BUILD_DIR/rorezido
 
 struct ClientLaunch {
-    std::string workingDirectory;                      // empty: the build directory
+    std::string workingDirectory; // empty: the build directory
     std::vector<std::string> arguments;
-    std::map<std::string, std::string> environment;    // added to DISPLAY
+    std::map<std::string, std::string> environment; // added to DISPLAY
 };
 std::unique_ptr<ChildProcess> launchClient(const XvfbDisplay& display, const ClientLaunch& launch);
 

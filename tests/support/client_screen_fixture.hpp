@@ -19,8 +19,7 @@ protected:
 
     void clickAt(int x, int y)
     {
-        ASSERT_TRUE(pointerShownAt(display, x, y, screenshotPath("pointer.png"),
-                                   std::chrono::seconds(40)))
+        ASSERT_TRUE(pointerShownAt(display, x, y, screenshotPath("pointer.png"), std::chrono::seconds(40)))
             << "the pointer never reached " << x << ", " << y;
         display.click(1);
     }

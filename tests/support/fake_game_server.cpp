@@ -50,7 +50,8 @@ void FakeGameServer::receiveLoop()
             continue;
         ReceivedDatagram datagram;
         std::size_t size = 0;
-        if (socket.receive(buffer.data(), buffer.size(), size, datagram.sender, datagram.senderPort) != sf::Socket::Done)
+        if (socket.receive(buffer.data(), buffer.size(), size, datagram.sender, datagram.senderPort)
+            != sf::Socket::Done)
             continue;
         datagram.arrival = Clock::now();
         datagram.bytes.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size));
@@ -202,8 +203,8 @@ int movesCarrying(const std::vector<ReceivedDatagram>& datagrams, std::int8_t x,
 {
     int count = 0;
     for (const ReceivedDatagram& datagram : datagrams)
-        if (datagram.opcode() == wire::PlayerMove && datagram.bytes.size() == 6 &&
-            static_cast<std::int8_t>(datagram.bytes[4]) == x && static_cast<std::int8_t>(datagram.bytes[5]) == y)
+        if (datagram.opcode() == wire::PlayerMove && datagram.bytes.size() == 6
+            && static_cast<std::int8_t>(datagram.bytes[4]) == x && static_cast<std::int8_t>(datagram.bytes[5]) == y)
             ++count;
     return count;
 }

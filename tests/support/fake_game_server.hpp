@@ -85,7 +85,7 @@ public:
     void forgetClient();
 
     // ---- Scripted answers, run on the receiving thread for each datagram after it is recorded
-    void answerPings(bool enabled);   // Ping -> Pong 13953
+    void answerPings(bool enabled); // Ping -> Pong 13953
     using Responder = std::function<void(const ReceivedDatagram&, FakeGameServer&)>;
     void setResponder(Responder responder);
 

@@ -58,8 +58,8 @@ std::string formDecode(const std::string& text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
             decoded.push_back(' ');
-        } else if (text[i] == '%' && i + 2 < text.size() + 0 && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
+        } else if (text[i] == '%' && i + 2 < text.size() + 0 && hexValue(text[i + 1]) >= 0
+                   && hexValue(text[i + 2]) >= 0) {
             decoded.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
             i += 2;
         } else {
@@ -71,7 +71,8 @@ std::string formDecode(const std::string& text)
 
 } // namespace
 
-FakeWebService::FakeWebService(Behaviour chosen) : behaviour(chosen)
+FakeWebService::FakeWebService(Behaviour chosen)
+    : behaviour(chosen)
 {
     listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -79,8 +80,8 @@ FakeWebService::FakeWebService(Behaviour chosen) : behaviour(chosen)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof(address);
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(listener, 16) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+        || ::listen(listener, 16) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("FakeWebService: cannot listen");
     listeningPort = ntohs(address.sin_port);
     acceptThread = std::thread([this] { acceptLoop(); });
@@ -193,7 +194,8 @@ void FakeWebService::serve(int connection)
             headEnd = data.find("\r\n\r\n");
             if (headEnd != std::string::npos) {
                 const std::size_t at = data.find("Content-Length:");
-                wanted = at != std::string::npos && at < headEnd ? std::strtoul(data.c_str() + at + 15, nullptr, 10) : 0;
+                wanted =
+                    at != std::string::npos && at < headEnd ? std::strtoul(data.c_str() + at + 15, nullptr, 10) : 0;
             }
         }
         if (headEnd != std::string::npos && data.size() >= headEnd + 4 + wanted)
@@ -236,14 +238,13 @@ void FakeWebService::serve(int connection)
     case Behaviour::Answer:
         if (answer.delayMilliseconds > 0 && !sleepUnlessStopping(answer.delayMilliseconds))
             return;
-        sendAll(connection, "HTTP/1.1 " + std::to_string(answer.status) + " " + reasonOf(answer.status) +
-                                "\r\nContent-Length: " + std::to_string(answer.body.size()) +
-                                "\r\nConnection: close\r\n\r\n" + answer.body,
+        sendAll(connection,
+                "HTTP/1.1 " + std::to_string(answer.status) + " " + reasonOf(answer.status) + "\r\nContent-Length: "
+                    + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body,
                 stopping);
         return;
     case Behaviour::NeverAnswer:
-        while (sleepUnlessStopping(100)) {
-        }
+        while (sleepUnlessStopping(100)) { }
         return;
     case Behaviour::TrickleBytes: {
         const std::string endless = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(100000, 'x');
@@ -256,8 +257,7 @@ void FakeWebService::serve(int connection)
         if (!sendAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n", stopping))
             return;
         const std::string block(64 * 1024, 'x');
-        while (!stopping && sendAll(connection, block, stopping)) {
-        }
+        while (!stopping && sendAll(connection, block, stopping)) { }
         return;
     }
     }

@@ -22,8 +22,8 @@ std::string startXvfb()
         throw std::runtime_error("pipe failed");
     // Xvfb picks a free display number and writes it to this descriptor once it is ready.
     const std::string descriptor = std::to_string(pipeEnds[1]);
-    const char* const argv[] = {"Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", "640x480x24",
-                                "-nolisten", "tcp", nullptr};
+    const char* const argv[] = {"Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", "640x480x24", "-nolisten",
+                                "tcp",  nullptr};
     const pid_t parent = ::getpid();
     const pid_t processId = ::fork();
     if (processId < 0)

@@ -21,8 +21,8 @@ int boundSocket(const std::string& address, std::uint16_t port)
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(port);
-    if (::inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1 ||
-        ::bind(socketDescriptor, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+    if (::inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1
+        || ::bind(socketDescriptor, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
         ::close(socketDescriptor);
         throw std::runtime_error("relay: cannot bind " + address + ":" + std::to_string(port));
     }
@@ -33,7 +33,8 @@ int boundSocket(const std::string& address, std::uint16_t port)
 
 LossyRelay::LossyRelay(const std::string& listenAddress, const std::string& serverAddress, std::uint16_t port,
                        unsigned seed)
-    : serverPort(port), random(seed)
+    : serverPort(port)
+    , random(seed)
 {
     in_addr server{};
     if (::inet_pton(AF_INET, serverAddress.c_str(), &server) != 1)
@@ -66,8 +67,7 @@ void LossyRelay::setBlackout(bool on)
 
 std::int64_t LossyRelay::nowMicroseconds() const
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -77,10 +77,10 @@ void LossyRelay::run()
         // Wake for the next datagram that falls due, or every 10 ms to see the stop flag.
         int timeout = 10;
         if (!pending.empty()) {
-            const std::int64_t next = std::min_element(pending.begin(), pending.end(), [](const Pending& a,
-                                                                                          const Pending& b) {
-                                          return a.dueMicroseconds < b.dueMicroseconds;
-                                      })->dueMicroseconds;
+            const std::int64_t next =
+                std::min_element(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
+                    return a.dueMicroseconds < b.dueMicroseconds;
+                })->dueMicroseconds;
             timeout = static_cast<int>(std::clamp<std::int64_t>((next - nowMicroseconds()) / 1000, 0, 10));
         }
         pollfd sockets[2] = {{clientSide, POLLIN, 0}, {serverSide, POLLIN, 0}};

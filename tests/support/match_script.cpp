@@ -25,7 +25,8 @@ wire::Writer readyList(const std::string& lobbyId, const std::vector<wire::Ready
     return writer;
 }
 
-MatchUpdate::MatchUpdate(const std::string& lobbyId) : writer(wire::message(wire::MatchUpdate))
+MatchUpdate::MatchUpdate(const std::string& lobbyId)
+    : writer(wire::message(wire::MatchUpdate))
 {
     writer.string(lobbyId);
 }

@@ -20,8 +20,8 @@ struct PlayerMoveView {
 // Every kind in one struct; the fields a kind does not carry stay at their defaults.
 struct MatchEventView {
     std::string lobbyId;
-    std::uint32_t kind = 0;       // 1 reset, 2 hit, 3 item/player event, 4 sparks
-    std::uint32_t itemEvent = 0;  // kind 3: 0 created, 1 collected, 2 player event
+    std::uint32_t kind = 0;      // 1 reset, 2 hit, 3 item/player event, 4 sparks
+    std::uint32_t itemEvent = 0; // kind 3: 0 created, 1 collected, 2 player event
     std::uint16_t id = 0;
     std::uint16_t typeOrCode = 0; // created: item type; player event: code
     std::string name;             // kinds 2, 4 and player events

@@ -62,12 +62,12 @@ MatchWorld::MatchWorld()
     const char* made = ::mkdtemp(pattern);
     rootDirectory = std::string(made ? made : "/tmp") + "/";
 
-    const char* sounds[] = {"gemget.wav", "invuln.wav", "boost.ogg", "get.wav", "flame.wav", "teleport.wav",
-                            "steam.wav", "respawn.wav", "shatter_02.wav", "tick.wav", "click.wav"};
+    const char* sounds[] = {"gemget.wav", "invuln.wav",  "boost.ogg",      "get.wav",  "flame.wav", "teleport.wav",
+                            "steam.wav",  "respawn.wav", "shatter_02.wav", "tick.wav", "click.wav"};
     for (const char* sound : sounds)
         writeTone(audio(std::string("sound/") + sound), 0.2f);
-    const char* tracks[] = {"black_diamond", "gears_of_progress", "one_minute", "swordfight_iii", "ultra_ambience",
-                            "this_is_life"};
+    const char* tracks[] = {"black_diamond",  "gears_of_progress", "one_minute",
+                            "swordfight_iii", "ultra_ambience",    "this_is_life"};
     for (const char* track : tracks)
         writeTone(audio(std::string("music/") + track + ".ogg"), 2.0f);
 

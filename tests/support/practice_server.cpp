@@ -45,11 +45,12 @@ bool tcpPortAnswers(int port)
 }
 
 PracticeServer::PracticeServer(int httpPort, std::vector<std::string> extraArguments, std::string databasePath)
-    : port(httpPort), workDirectory(makeTemporaryDirectory()),
-      database(databasePath.empty() ? workDirectory + "/practice.sqlite" : std::move(databasePath))
+    : port(httpPort)
+    , workDirectory(makeTemporaryDirectory())
+    , database(databasePath.empty() ? workDirectory + "/practice.sqlite" : std::move(databasePath))
 {
-    std::vector<std::string> arguments = {RZ_BUILD_DIR "/rorezido-server", "--http-port", std::to_string(port),
-                                          "--db", database};
+    std::vector<std::string> arguments = {RZ_BUILD_DIR "/rorezido-server", "--http-port", std::to_string(port), "--db",
+                                          database};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     const std::string logPath = workDirectory + "/server.log";
     // Everything the child needs is prepared before fork: a forked child of a threaded test may not allocate.

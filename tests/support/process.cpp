@@ -184,8 +184,8 @@ std::vector<std::string> ChildProcess::outputLines() const
 
 bool ChildProcess::waitForOutput(const std::string& text, std::chrono::milliseconds timeout)
 {
-    return waitUntil([&] { return standardOutput().find(text) != std::string::npos || !running(); }, timeout) &&
-           standardOutput().find(text) != std::string::npos;
+    return waitUntil([&] { return standardOutput().find(text) != std::string::npos || !running(); }, timeout)
+        && standardOutput().find(text) != std::string::npos;
 }
 
 void ChildProcess::signal(int signalNumber)

@@ -14,11 +14,11 @@ namespace rz::test {
 using namespace std::chrono_literals;
 
 struct LaunchOptions {
-    std::string program;                         // path, or a name searched in PATH
-    std::vector<std::string> arguments;          // after the program name
-    std::string workingDirectory;                // empty: the test's own
+    std::string program;                            // path, or a name searched in PATH
+    std::vector<std::string> arguments;             // after the program name
+    std::string workingDirectory;                   // empty: the test's own
     std::map<std::string, std::string> environment; // added to (or replacing in) the test's environment
-    bool captureOutput = true;                   // false: standard output and error go to /dev/null
+    bool captureOutput = true;                      // false: standard output and error go to /dev/null
 };
 
 class ChildProcess {

@@ -23,17 +23,16 @@ std::string tinyPng()
 
 std::string pngDeclaring(unsigned width, unsigned height)
 {
-    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13, 4) + "IHDR" + bigEndian(width, 4) +
-           bigEndian(height, 4) + std::string("\x08\x06\x00\x00\x00", 5) + std::string(4, '\0') +
-           std::string(2000, '\x42');
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13, 4) + "IHDR" + bigEndian(width, 4) + bigEndian(height, 4)
+        + std::string("\x08\x06\x00\x00\x00", 5) + std::string(4, '\0') + std::string(2000, '\x42');
 }
 
 std::string jpegDeclaring(unsigned width, unsigned height)
 {
-    const std::string app0 = std::string("\xFF\xE0", 2) + bigEndian(16, 2) + std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
-    const std::string frame = std::string("\xFF\xC0", 2) + bigEndian(17, 2) + std::string(1, '\x08') +
-                              bigEndian(height, 2) + bigEndian(width, 2) + std::string(1, '\x03') +
-                              std::string(9, '\x11');
+    const std::string app0 =
+        std::string("\xFF\xE0", 2) + bigEndian(16, 2) + std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
+    const std::string frame = std::string("\xFF\xC0", 2) + bigEndian(17, 2) + std::string(1, '\x08')
+        + bigEndian(height, 2) + bigEndian(width, 2) + std::string(1, '\x03') + std::string(9, '\x11');
     return std::string("\xFF\xD8", 2) + app0 + frame + std::string(100, '\0');
 }
 

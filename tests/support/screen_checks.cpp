@@ -33,10 +33,12 @@ std::optional<sf::Image> screenUntil(const XvfbDisplay& display, const std::stri
                                      std::chrono::milliseconds timeout)
 {
     std::optional<sf::Image> shot;
-    const bool seen = waitUntil([&] {
-        shot = display.screenshot(path);
-        return shot && holds(*shot);
-    }, timeout, std::chrono::milliseconds(10));
+    const bool seen = waitUntil(
+        [&] {
+            shot = display.screenshot(path);
+            return shot && holds(*shot);
+        },
+        timeout, std::chrono::milliseconds(10));
     return seen ? shot : std::nullopt;
 }
 
@@ -45,10 +47,14 @@ bool pointerShownAt(const XvfbDisplay& display, int x, int y, const std::string&
 {
     display.moveMouse(x, y);
     // The cursor's cyan body, a little below and right of its tip.
-    return screenUntil(display, path, [&](const sf::Image& shot) {
-        const sf::Color inside = shot.getPixel(static_cast<unsigned>(x + 14), static_cast<unsigned>(y + 14));
-        return inside.r < 30 && inside.g > 90 && inside.b > 90;
-    }, timeout).has_value();
+    return screenUntil(
+               display, path,
+               [&](const sf::Image& shot) {
+                   const sf::Color inside = shot.getPixel(static_cast<unsigned>(x + 14), static_cast<unsigned>(y + 14));
+                   return inside.r < 30 && inside.g > 90 && inside.b > 90;
+               },
+               timeout)
+        .has_value();
 }
 
 } // namespace rz::test

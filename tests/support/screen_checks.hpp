@@ -19,7 +19,10 @@ std::string screenshotPath(const std::string& name);
 int countWhere(const sf::Image& image, sf::IntRect area, const std::function<bool(sf::Color)>& test);
 // Pixels of an area whose colour is within tolerance of colour in each channel.
 int countNear(const sf::Image& image, sf::IntRect area, sf::Color colour, int tolerance);
-inline int brightness(sf::Color colour) { return colour.r + colour.g + colour.b; }
+inline int brightness(sf::Color colour)
+{
+    return colour.r + colour.g + colour.b;
+}
 
 // Screenshots into path until one satisfies holds; that one, or nothing when the deadline passed.
 std::optional<sf::Image> screenUntil(const XvfbDisplay& display, const std::string& path,

@@ -23,8 +23,8 @@ struct Mask {
 
 bool near(sf::Color pixel, sf::Color colour, int tolerance)
 {
-    return std::abs(pixel.r - colour.r) <= tolerance && std::abs(pixel.g - colour.g) <= tolerance &&
-           std::abs(pixel.b - colour.b) <= tolerance;
+    return std::abs(pixel.r - colour.r) <= tolerance && std::abs(pixel.g - colour.g) <= tolerance
+        && std::abs(pixel.b - colour.b) <= tolerance;
 }
 
 Mask maskOf(const sf::Image& image, sf::IntRect area, const TextLook& look)

@@ -89,8 +89,8 @@ std::optional<UdpTestClient::Bytes> UdpTestClient::receive(Millis timeout)
     }
 }
 
-std::vector<UdpTestClient::Bytes> UdpTestClient::receiveUntil(
-    const std::function<bool(const Bytes&)>& match, Millis timeout)
+std::vector<UdpTestClient::Bytes> UdpTestClient::receiveUntil(const std::function<bool(const Bytes&)>& match,
+                                                              Millis timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::vector<Bytes> seen;

@@ -23,7 +23,7 @@ public:
     using Millis = std::chrono::milliseconds;
 
     explicit UdpTestClient(const std::string& serverAddress, std::uint16_t serverPort = wire::ServerPort,
-        const std::string& localAddress = "127.0.0.1");
+                           const std::string& localAddress = "127.0.0.1");
     ~UdpTestClient();
     UdpTestClient(const UdpTestClient&) = delete;
     UdpTestClient& operator=(const UdpTestClient&) = delete;

@@ -57,8 +57,13 @@ XvfbDisplay::XvfbDisplay(unsigned width, unsigned height, bool endWithLastClient
     ::fcntl(pipeEnds[0], F_SETFD, FD_CLOEXEC);
     LaunchOptions options;
     options.program = "Xvfb";
-    options.arguments = {"-displayfd", std::to_string(pipeEnds[1]), "-screen", "0",
-                         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
+    options.arguments = {"-displayfd",
+                         std::to_string(pipeEnds[1]),
+                         "-screen",
+                         "0",
+                         std::to_string(width) + "x" + std::to_string(height) + "x24",
+                         "-nolisten",
+                         "tcp",
                          endWithLastClient ? "-terminate" : "-noreset"};
     options.captureOutput = false;
     server = std::make_unique<ChildProcess>(options);
@@ -143,8 +148,8 @@ std::optional<XvfbDisplay::WindowGeometry> XvfbDisplay::windowGeometry(const std
 
 bool closeColour(sf::Color actual, sf::Color expected, int tolerance)
 {
-    return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-           std::abs(actual.b - expected.b) <= tolerance;
+    return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance
+        && std::abs(actual.b - expected.b) <= tolerance;
 }
 
 std::string describe(sf::Color colour)

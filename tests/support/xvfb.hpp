@@ -32,7 +32,7 @@ public:
     // xdotool with the given arguments on this display; true when it succeeded.
     bool xdotool(const std::vector<std::string>& arguments) const;
     void moveMouse(int x, int y) const;
-    void click(int button) const;        // press and release
+    void click(int button) const;                // press and release
     void pressKey(const std::string& key) const; // press and release, xdotool key names
 
     // "import -window root" into path (PNG); the image read back, or nothing when it failed.

@@ -11,7 +11,7 @@ int main()
     const rz::test::ClickPoint ready = rz::test::readyButton();
     const rz::test::ClickPoint stats = rz::test::statsButton();
     const rz::test::ClickPoint chat = rz::test::lobbyChat();
-    std::printf("play_x=%d ready_x=%d button_y=%d stats_x=%d stats_y=%d chat_x=%d chat_y=%d\n", play.x, ready.x,
-        play.y, stats.x, stats.y, chat.x, chat.y);
+    std::printf("play_x=%d ready_x=%d button_y=%d stats_x=%d stats_y=%d chat_x=%d chat_y=%d\n", play.x, ready.x, play.y,
+                stats.x, stats.y, chat.x, chat.y);
     return 0;
 }

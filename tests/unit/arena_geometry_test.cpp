@@ -143,17 +143,75 @@ TEST(CloakVisibility, FireballHidesFromFarOrDockedGearletsAndGearletsFromAFarFir
         PlayerView other;
         bool visible;
     } cases[] = {
-        {"cloaked Fireball 80 away", gearlet, [&] { auto f = fireball; f.position = {80, 0}; return f; }(), true},
-        {"cloaked Fireball 81 away", gearlet, [&] { auto f = fireball; f.position = {81, 0}; return f; }(), false},
-        {"cloaked Fireball near a docked Gearlet", [&] { auto g = gearlet; g.docked = true; return g; }(),
-         [&] { auto f = fireball; f.position = {5, 0}; return f; }(), false},
-        {"Fireball without cloak far away", gearlet, [&] { auto f = fireball; f.cloak = false; f.position = {300, 0}; return f; }(), true},
-        {"cloaked Gearlet 45 from the Fireball", [&] { auto f = fireball; f.cloak = false; return f; }(),
-         [&] { auto g = gearlet; g.cloak = true; g.position = {0, 45}; return g; }(), true},
-        {"cloaked Gearlet 46 from the Fireball", [&] { auto f = fireball; f.cloak = false; return f; }(),
-         [&] { auto g = gearlet; g.cloak = true; g.position = {0, 46}; return g; }(), false},
+        {"cloaked Fireball 80 away", gearlet,
+         [&] {
+             auto f = fireball;
+             f.position = {80, 0};
+             return f;
+         }(),
+         true},
+        {"cloaked Fireball 81 away", gearlet,
+         [&] {
+             auto f = fireball;
+             f.position = {81, 0};
+             return f;
+         }(),
+         false},
+        {"cloaked Fireball near a docked Gearlet",
+         [&] {
+             auto g = gearlet;
+             g.docked = true;
+             return g;
+         }(),
+         [&] {
+             auto f = fireball;
+             f.position = {5, 0};
+             return f;
+         }(),
+         false},
+        {"Fireball without cloak far away", gearlet,
+         [&] {
+             auto f = fireball;
+             f.cloak = false;
+             f.position = {300, 0};
+             return f;
+         }(),
+         true},
+        {"cloaked Gearlet 45 from the Fireball",
+         [&] {
+             auto f = fireball;
+             f.cloak = false;
+             return f;
+         }(),
+         [&] {
+             auto g = gearlet;
+             g.cloak = true;
+             g.position = {0, 45};
+             return g;
+         }(),
+         true},
+        {"cloaked Gearlet 46 from the Fireball",
+         [&] {
+             auto f = fireball;
+             f.cloak = false;
+             return f;
+         }(),
+         [&] {
+             auto g = gearlet;
+             g.cloak = true;
+             g.position = {0, 46};
+             return g;
+         }(),
+         false},
         {"cloaked Gearlet seen by another Gearlet", gearlet,
-         [&] { auto g = gearlet; g.team = 3; g.cloak = true; g.position = {0, 300}; return g; }(), true},
+         [&] {
+             auto g = gearlet;
+             g.team = 3;
+             g.cloak = true;
+             g.position = {0, 300};
+             return g;
+         }(),
+         true},
     };
     for (const auto& c : cases) {
         const ArenaSnapshot snapshot = scene(c.local, c.other);

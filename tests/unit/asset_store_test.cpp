@@ -99,8 +99,9 @@ bool samePixels(const sf::Texture& a, const sf::Texture& b)
 
 TEST(AssetStore, InitialisersWriteTheirBannersAndSetTheDirectories)
 {
-    EXPECT_EQ(AssetTree::initLines, (std::vector<std::string>{"\x1b[36;1m[ Metis : Initializing ]\x1b[0m",
-                                                              "\x1b[35;1m[ Virizover : Initializing ]\x1b[0m"}));
+    EXPECT_EQ(AssetTree::initLines,
+              (std::vector<std::string>{"\x1b[36;1m[ Metis : Initializing ]\x1b[0m",
+                                        "\x1b[35;1m[ Virizover : Initializing ]\x1b[0m"}));
     EXPECT_EQ(audioDirectory(), "./assets/audio/");
     EXPECT_EQ(getTexture("n/a").getSize(), sf::Vector2u(4, 4));
     EXPECT_FALSE(getTexture("n/a").isSmooth());
@@ -162,7 +163,7 @@ TEST(AssetStore, OnlyNamesUnderEnvironmentSlashRepeat)
         const char* name;
         bool repeated;
     } cases[] = {
-        {"environment/wall", true}, {"environment/", true},    {"environment", false},
+        {"environment/wall", true}, {"environment/", true}, {"environment", false},
         {"environmentX/a", false},  {"envir", false},
     };
     for (const auto& c : cases) {
@@ -178,8 +179,9 @@ TEST(AssetStore, RepairsACorruptedTexturePath)
     assetDirectories().texture = "textures/";
     test::LogCapture log;
     EXPECT_TRUE(loadImage("repaired", "ui/frame_silver.png"));
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Repairing texture path",
-                                                     "Loading image: './assets/texture/ui/frame_silver.png'"}));
+    EXPECT_EQ(
+        log.lines(),
+        (std::vector<std::string>{"Repairing texture path", "Loading image: './assets/texture/ui/frame_silver.png'"}));
     EXPECT_EQ(assetDirectories().texture, "texture/");
     EXPECT_EQ(getImage("repaired").getSize(), sf::Vector2u(8, 6));
 }

@@ -38,17 +38,17 @@ std::string twoDigits(int value)
 std::vector<std::string> textureManifest()
 {
     std::vector<std::string> names = {
-        "_na",                         // placeholder texture "n/a" of the asset store
-        "floor",                       // additive strip at the bottom of every screen
-        "stonetile",                   // arena floor cells
-        "ui/menu_box_glass_default",   // buttons (hovered), nine-slice glass frames
-        "ui/menu_box_glass_disabled",  // buttons (idle)
-        "ui/gray_gradient_2",          // list panel, stats card, lobby player cards, team panels
-        "ui/separator",                // list rows, queue band, reconnect band, team panels
-        "ui/separator_v",              // Treasury gem column
-        "ui/frame_silver",             // asset store example name
-        "character/0",                 // the Fireball
-        "character/1",                 // Gearlets of team Yellow, Blue, Red, Green (and boost afterimages)
+        "_na",                        // placeholder texture "n/a" of the asset store
+        "floor",                      // additive strip at the bottom of every screen
+        "stonetile",                  // arena floor cells
+        "ui/menu_box_glass_default",  // buttons (hovered), nine-slice glass frames
+        "ui/menu_box_glass_disabled", // buttons (idle)
+        "ui/gray_gradient_2",         // list panel, stats card, lobby player cards, team panels
+        "ui/separator",               // list rows, queue band, reconnect band, team panels
+        "ui/separator_v",             // Treasury gem column
+        "ui/frame_silver",            // asset store example name
+        "character/0",                // the Fireball
+        "character/1",                // Gearlets of team Yellow, Blue, Red, Green (and boost afterimages)
         "character/2",
         "character/3",
         "character/4",
@@ -65,11 +65,11 @@ std::vector<std::string> textureManifest()
         "particle/hit_red",
         "particle/hit_green",
     };
-    for (int i = 0; i < 25; ++i)  // steam puffs and Fireball flame smoke
+    for (int i = 0; i < 25; ++i) // steam puffs and Fireball flame smoke
         names.push_back("particle/smoke/blackSmoke" + twoDigits(i));
-    for (int i = 0; i < 9; ++i)  // Fireball flame embers
+    for (int i = 0; i < 9; ++i) // Fireball flame embers
         names.push_back("particle/fire/explosion" + twoDigits(i));
-    for (int id = 1; id <= 16; ++id)  // powerup items (1-8 in matches) and the lobby's available powerups
+    for (int id = 1; id <= 16; ++id) // powerup items (1-8 in matches) and the lobby's available powerups
         names.push_back("particle/powerup_" + twoDigits(id));
     const int lastGem = rz::wire::FirstGemType + static_cast<int>(rz::wire::GemSlotCount) - 1;
     for (int id = rz::wire::FirstGemType; id <= lastGem; ++id) // the gems of Treasury mode
@@ -78,12 +78,13 @@ std::vector<std::string> textureManifest()
 }
 
 // Sound effects and music under the audio directory.
-const std::vector<std::string> kSounds = {"sound/gemget.wav",   "sound/invuln.wav",     "sound/boost.ogg",
-                                          "sound/get.wav",      "sound/flame.wav",      "sound/teleport.wav",
-                                          "sound/steam.wav",    "sound/respawn.wav",    "sound/shatter_02.wav",
-                                          "sound/tick.wav",     "sound/click.wav",      "sound/alert.wav"};
-const std::vector<std::string> kMusic = {"music/black_diamond.ogg",  "music/gears_of_progress.ogg", "music/one_minute.ogg",
-                                         "music/swordfight_iii.ogg", "music/ultra_ambience.ogg",    "music/this_is_life.ogg"};
+const std::vector<std::string> kSounds = {"sound/gemget.wav", "sound/invuln.wav",  "sound/boost.ogg",
+                                          "sound/get.wav",    "sound/flame.wav",   "sound/teleport.wav",
+                                          "sound/steam.wav",  "sound/respawn.wav", "sound/shatter_02.wav",
+                                          "sound/tick.wav",   "sound/click.wav",   "sound/alert.wav"};
+const std::vector<std::string> kMusic = {"music/black_diamond.ogg",  "music/gears_of_progress.ogg",
+                                         "music/one_minute.ogg",     "music/swordfight_iii.ogg",
+                                         "music/ultra_ambience.ogg", "music/this_is_life.ogg"};
 
 const std::vector<std::string> kFonts = {"arial", "Arial", "exo2", "acens", "Aclonica", "zrnic_rg"};
 
@@ -167,10 +168,12 @@ TEST(GeneratedAssets, AnimatedSheetsHoldTheirFrameGrid)
     struct Sheet {
         std::string name;
         unsigned frameWidth, frameHeight, frames;
-        unsigned litFrames;  // leading frames that must show something (a fading ring may end dark)
+        unsigned litFrames; // leading frames that must show something (a fading ring may end dark)
     };
-    const Sheet sheets[] = {{"particle/fire01", 128, 256, 32, 32},     {"particle/hit_yellow", 256, 256, 16, 12},
-                            {"particle/hit_blue", 256, 256, 16, 12},   {"particle/hit_red", 256, 256, 16, 12},
+    const Sheet sheets[] = {{"particle/fire01", 128, 256, 32, 32},
+                            {"particle/hit_yellow", 256, 256, 16, 12},
+                            {"particle/hit_blue", 256, 256, 16, 12},
+                            {"particle/hit_red", 256, 256, 16, 12},
                             {"particle/hit_green", 256, 256, 16, 12}};
     for (const Sheet& s : sheets) {
         sf::Image image;
@@ -181,7 +184,8 @@ TEST(GeneratedAssets, AnimatedSheetsHoldTheirFrameGrid)
         const unsigned columns = size.x / s.frameWidth;
         ASSERT_GE(columns * (size.y / s.frameHeight), s.frames) << s.name;
         for (unsigned f = 0; f < s.litFrames; ++f)
-            EXPECT_TRUE(frameHasLight(image, f % columns * s.frameWidth, f / columns * s.frameHeight, s.frameWidth, s.frameHeight))
+            EXPECT_TRUE(frameHasLight(image, f % columns * s.frameWidth, f / columns * s.frameHeight, s.frameWidth,
+                                      s.frameHeight))
                 << s.name << " frame " << f;
     }
 }
@@ -261,9 +265,9 @@ TEST(GeneratedAssets, GeneratorWritesTheSameFilesOnEveryRun)
 {
     const fs::path scratch = fs::temp_directory_path() / ("rz-assets-" + std::to_string(::getpid()));
     fs::remove_all(scratch);
-    const std::string command = std::string(RZ_BUILD_DIR) + "/tools/rz-assetgen " + scratch.string() +
-                                " ui/ stonetile particle/powerup_61441 particle/smoke/blackSmoke07 sound/tick.wav sound/boost.ogg"
-                                " > /dev/null";
+    const std::string command = std::string(RZ_BUILD_DIR) + "/tools/rz-assetgen " + scratch.string()
+        + " ui/ stonetile particle/powerup_61441 particle/smoke/blackSmoke07 sound/tick.wav sound/boost.ogg"
+          " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     size_t compared = 0;
     for (const auto& entry : fs::recursive_directory_iterator(scratch)) {
@@ -277,4 +281,4 @@ TEST(GeneratedAssets, GeneratorWritesTheSameFilesOnEveryRun)
     fs::remove_all(scratch);
 }
 
-}  // namespace
+} // namespace

@@ -28,8 +28,8 @@ TEST(BackgroundPieces, WhatIsLeftCoversEveryUncoveredCellOnceAndNoCoveredOne)
     } cases[] = {
         {"no hole", {}},
         {"a hole in the middle", {{10, 5, 20, 10}}},
-        {"holes like the match's: top strip, arena, side panels", {{0, 0, 40, 3}, {14, 4, 16, 18}, {2, 4, 8, 5},
-                                                                   {2, 10, 8, 5}}},
+        {"holes like the match's: top strip, arena, side panels",
+         {{0, 0, 40, 3}, {14, 4, 16, 18}, {2, 4, 8, 5}, {2, 10, 8, 5}}},
         {"overlapping holes", {{5, 5, 10, 10}, {10, 8, 10, 10}}},
         {"a hole reaching past the edges", {{-5, -5, 20, 50}}},
         {"a hole outside", {{50, 50, 5, 5}}},

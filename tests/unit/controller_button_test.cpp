@@ -29,10 +29,16 @@ TEST_F(ControllerButton, CountsOnlyInModesOneTwoAndFourWithAConnectedController)
         unsigned button;
         bool down;
     } cases[] = {
-        {KeyboardThenController, held, 7, true}, {KeyboardOnly, held, 7, true}, {ControllerOnly, held, 7, true},
-        {KeyboardThenController, held, 31, true}, {KeyboardThenController, held, 6, false},
-        {KeyboardThenController, held, 32, false}, {KeyboardThenController, unplugged, 7, false},
-        {0, held, 7, false}, {3, held, 7, false}, {5, held, 7, false},
+        {KeyboardThenController, held, 7, true},
+        {KeyboardOnly, held, 7, true},
+        {ControllerOnly, held, 7, true},
+        {KeyboardThenController, held, 31, true},
+        {KeyboardThenController, held, 6, false},
+        {KeyboardThenController, held, 32, false},
+        {KeyboardThenController, unplugged, 7, false},
+        {0, held, 7, false},
+        {3, held, 7, false},
+        {5, held, 7, false},
     };
     for (const auto& c : cases) {
         inputMode().store(c.mode);

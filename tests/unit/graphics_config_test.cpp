@@ -12,8 +12,8 @@ namespace rz {
 // Found by argument-dependent lookup from inside gtest.
 bool operator==(const GraphicsConfig& a, const GraphicsConfig& b)
 {
-    return a.depth == b.depth && a.stencil == b.stencil && a.antialiasing == b.antialiasing &&
-           a.majorVersion == b.majorVersion && a.minorVersion == b.minorVersion;
+    return a.depth == b.depth && a.stencil == b.stencil && a.antialiasing == b.antialiasing
+        && a.majorVersion == b.majorVersion && a.minorVersion == b.minorVersion;
 }
 
 std::ostream& operator<<(std::ostream& out, const GraphicsConfig& c)
@@ -33,7 +33,8 @@ struct ConfigCase {
 TEST(GraphicsConfig, ReadsKeysLenientlyWithoutMixingInDefaults)
 {
     const ConfigCase cases[] = {
-        {"defaults as written", "depth = 24\nstencil = 8\nantialiasing = 16\nmajor-version = 3\nminor-version = 2\n",
+        {"defaults as written",
+         "depth = 24\nstencil = 8\nantialiasing = 16\nmajor-version = 3\nminor-version = 2\n",
          {24, 8, 16, 3, 2}},
         {"only depth, no spaces", "depth=32", {32, 0, 0, 0, 0}},
         {"value without digits", "depth = deep\n", {0, 0, 0, 0, 0}},
@@ -62,9 +63,12 @@ TEST(GraphicsConfig, CreatesTheFiveDefaultLinesWhenAbsentAndNeverRewritesAnExist
     const std::optional<GraphicsConfig> created = loadOrCreateGraphicsConfig(path);
     ASSERT_TRUE(created.has_value());
     EXPECT_EQ(*created, (GraphicsConfig{24, 8, 16, 3, 2}));
-    EXPECT_EQ(test::readFile(path), "depth = 24\nstencil = 8\nantialiasing = 16\nmajor-version = 3\nminor-version = 2\n");
+    EXPECT_EQ(test::readFile(path),
+              "depth = 24\nstencil = 8\nantialiasing = 16\nmajor-version = 3\nminor-version = 2\n");
 
-    { std::ofstream(path, std::ios::trunc) << "stencil = 1\n"; }
+    {
+        std::ofstream(path, std::ios::trunc) << "stencil = 1\n";
+    }
     const std::optional<GraphicsConfig> read = loadOrCreateGraphicsConfig(path);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(*read, (GraphicsConfig{0, 1, 0, 0, 0}));

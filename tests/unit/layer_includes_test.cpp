@@ -87,8 +87,9 @@ TEST(LayerIncludes, TheCheckFindsAnIncludeGoingUpAndLetsTheOthersPass)
 {
     const fs::path root = fs::temp_directory_path() / ("rz_layers_" + std::to_string(::getpid()));
     fs::remove_all(root);
-    writeSource(root / "match/arena.cpp", "#include \"match/arena.hpp\"\n#include \"online/user.hpp\"\n"
-                                          "#include <SFML/Graphics.hpp>\n#include \"app/widgets.hpp\"\n");
+    writeSource(root / "match/arena.cpp",
+                "#include \"match/arena.hpp\"\n#include \"online/user.hpp\"\n"
+                "#include <SFML/Graphics.hpp>\n#include \"app/widgets.hpp\"\n");
     writeSource(root / "online/user.cpp", "  #  include \"protocol/wire.hpp\"\n#include \"net/network.hpp\"\n");
     writeSource(root / "server/main.cpp", "#include \"resources/log.hpp\"\n#include \"resources/asset_store.hpp\"\n");
     writeSource(root / "app/client.cpp", "#include \"net/network.hpp\"\n#include \"tests/support/xvfb.hpp\"\n");

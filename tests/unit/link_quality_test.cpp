@@ -16,7 +16,10 @@ struct Event {
     int roundTrip;
 };
 constexpr Event Ping{-1};
-Event pong(int milliseconds) { return {milliseconds}; }
+Event pong(int milliseconds)
+{
+    return {milliseconds};
+}
 
 std::vector<Event> repeat(const std::vector<Event>& pattern, int times)
 {

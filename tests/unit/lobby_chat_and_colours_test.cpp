@@ -64,7 +64,8 @@ TEST(SlotColours, EachStepMovesATwelfthAndSnapsWithinAHundredth)
         {255.0f, 255.0f, 255.0f},
     };
     for (const auto& step : steps)
-        EXPECT_FLOAT_EQ(fadeComponent(step.current, step.target), step.expected) << step.current << " -> " << step.target;
+        EXPECT_FLOAT_EQ(fadeComponent(step.current, step.target), step.expected)
+            << step.current << " -> " << step.target;
 
     float component = 0.0f;
     int frames = 0;

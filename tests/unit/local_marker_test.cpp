@@ -25,16 +25,16 @@ TEST(LocalMarker, ARoundStartWaitsForTheArenaToShowThenLastsThreeSeconds)
         std::int64_t now;
         std::int64_t age;
     } frames[] = {
-        {true, 2'000, -1},   // the start screen hides the arena: the ring waits
-        {true, 6'000, -1},
-        {false, 7'000, 0},   // first frame without it: the three seconds start
-        {false, 8'500, 1'500},
-        {false, 9'999, 2'999},
-        {false, 10'000, -1}, // over
+        {true, 2'000, -1},                        // the start screen hides the arena: the ring waits
+        {true, 6'000, -1},     {false, 7'000, 0}, // first frame without it: the three seconds start
+        {false, 8'500, 1'500}, {false, 9'999, 2'999}, {false, 10'000, -1}, // over
         {false, 12'000, -1},
     };
     for (const auto& f : frames)
-        EXPECT_EQ(localMarkerAge(marker, [&] { return f.covered; }, f.now), f.age) << "at " << f.now;
+        EXPECT_EQ(localMarkerAge(
+                      marker, [&] { return f.covered; }, f.now),
+                  f.age)
+            << "at " << f.now;
 
     // The next round starts again; a match that opens without a start screen starts at once.
     markRoundStart(marker);
@@ -47,7 +47,14 @@ TEST(LocalMarker, ARoundResetArrivingWhileAFrameLooksIsLeftForTheNextFrame)
     // The packet thread starts the return timer, then raises the flag. A frame that found the old timer run out
     // and meets the flag only afterwards must not start the ring: the start screen is about to cover it.
     LocalMarker marker;
-    EXPECT_EQ(localMarkerAge(marker, [&] { markRoundStart(marker); return false; }, 1'000), -1);
+    EXPECT_EQ(localMarkerAge(
+                  marker,
+                  [&] {
+                      markRoundStart(marker);
+                      return false;
+                  },
+                  1'000),
+              -1);
     EXPECT_EQ(localMarkerAge(marker, covered, 1'100), -1);
     EXPECT_EQ(localMarkerAge(marker, open, 6'100), 0);
 }
@@ -149,8 +156,16 @@ TEST(LocalMarker, NoRingWithoutACharacterOnTheFloorAndCopiesAcrossTheEdges)
         {"a Gearlet out of lives", [](ArenaSnapshot& s) { s.players[1].lives = 0; }, 500, 0},
         {"unassigned", [](ArenaSnapshot& s) { s.players[1].team = -1; }, 500, 0},
         {"the Fireball (black ring)", [](ArenaSnapshot& s) { s.localPlayer = 0; }, 500, 1},
-        {"near the right edge", [](ArenaSnapshot& s) { s.players[1].position = {95, 0}; }, 500, 2},
-        {"near a corner", [](ArenaSnapshot& s) { s.players[1].position = {-92, 93}; }, 500, 3},
+        {"near the right edge",
+         [](ArenaSnapshot& s) {
+             s.players[1].position = {95, 0};
+         },
+         500, 2},
+        {"near a corner",
+         [](ArenaSnapshot& s) {
+             s.players[1].position = {-92, 93};
+         },
+         500, 3},
     };
     std::vector<sf::Vertex> one;
     const ArenaSnapshot plain = snapshotWithMe();

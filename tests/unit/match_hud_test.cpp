@@ -95,7 +95,8 @@ TEST(Results, WinnerTitleAndTheWinningSide)
         std::uint32_t winner;
         const char* title;
         std::vector<std::string> names;
-    } cases[] = {{1, "FIREBALL", {"f"}}, {2, "ROREZIDO", {"y", "g"}}, {0, "NONE", {}}, {7, "NONE", {}}, {3, "NONE", {}}};
+    } cases[] = {
+        {1, "FIREBALL", {"f"}}, {2, "ROREZIDO", {"y", "g"}}, {0, "NONE", {}}, {7, "NONE", {}}, {3, "NONE", {}}};
     for (const auto& c : cases) {
         EXPECT_EQ(winnerTitle(c.winner), c.title) << c.winner;
         std::vector<std::string> names;

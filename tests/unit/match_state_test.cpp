@@ -51,10 +51,12 @@ TEST(Items, ColourIndexIsANonNegativeRemainder)
         std::size_t index;
     };
     const Case cases[] = {
-        {rz::wire::FirstGemType, 0}, {rz::wire::FirstGemType + 9, 9}, {rz::wire::FirstGemType + 10, 0},
-        {7, 6},                  // a powerup: 7 - FirstGemType = -61434, whose non-negative remainder is 6
+        {rz::wire::FirstGemType, 0},
+        {rz::wire::FirstGemType + 9, 9},
+        {rz::wire::FirstGemType + 10, 0},
+        {7, 6}, // a powerup: 7 - FirstGemType = -61434, whose non-negative remainder is 6
         {0, 9},
-        {-2147483647 - 1, 1},    // computed wide: no overflow below the smallest type
+        {-2147483647 - 1, 1}, // computed wide: no overflow below the smallest type
     };
     for (const Case& c : cases)
         EXPECT_EQ(rz::itemColor(c.type), rz::itemColors[c.index]) << c.type;

@@ -13,7 +13,8 @@ namespace {
 // Three distinct addresses stand in for textures (a real one needs a GPU context even to be constructed); the
 // geometry never looks inside a texture, it only asks fakeSize for its size.
 alignas(sf::Texture) unsigned char textureStandIns[3][sizeof(sf::Texture)];
-const sf::Texture* const sheetTexture = reinterpret_cast<const sf::Texture*>(textureStandIns[0]);  // 256 x 512: 2 x 2 frames of 128 x 256
+const sf::Texture* const sheetTexture =
+    reinterpret_cast<const sf::Texture*>(textureStandIns[0]); // 256 x 512: 2 x 2 frames of 128 x 256
 const sf::Texture* const squareTexture = reinterpret_cast<const sf::Texture*>(textureStandIns[1]); // 64 x 64
 const sf::Texture* const otherTexture = reinterpret_cast<const sf::Texture*>(textureStandIns[2]);  // 32 x 16
 
@@ -58,10 +59,9 @@ TEST(ParticleRules, AlphaFadesOnlyBelowFadeTicks)
         int alpha;
     };
     const Case cases[] = {
-        {8, 6, 255, 255}, {7, 6, 255, 255}, {6, 6, 255, 255}, {5, 6, 255, 212},
-        {4, 6, 255, 170}, {3, 6, 255, 127}, {2, 6, 255, 85},  {1, 6, 255, 42},
-        {5, 6, 64, 53},   // 212 scaled by 64 / 255, truncated
-        {40, 20, 64, 64}, // opaque, then scaled
+        {8, 6, 255, 255}, {7, 6, 255, 255}, {6, 6, 255, 255}, {5, 6, 255, 212}, {4, 6, 255, 170},
+        {3, 6, 255, 127}, {2, 6, 255, 85},  {1, 6, 255, 42},  {5, 6, 64, 53}, // 212 scaled by 64 / 255, truncated
+        {40, 20, 64, 64},                                                     // opaque, then scaled
         {3, 0, 255, 255}, // no fade at all rather than a division by zero
     };
     for (const Case& c : cases) {

@@ -72,7 +72,8 @@ TEST(PlayerSettingsReader, ChoicesSizesKeysAndTheDeadZone)
 {
     const PlayerSettings defaults;
     EXPECT_EQ(readPlayerSettings({}), defaults);
-    EXPECT_EQ(defaults.movementKeys, (MovementKeys{sf::Keyboard::W, sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::D}));
+    EXPECT_EQ(defaults.movementKeys,
+              (MovementKeys{sf::Keyboard::W, sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::D}));
     EXPECT_FALSE(defaults.muteInBackground);
     EXPECT_EQ(defaults.displayMode, DisplayMode::Borderless);
     EXPECT_EQ(defaults.windowSize, sf::Vector2u(1280, 720));
@@ -168,7 +169,8 @@ TEST(PlayerSettingsReader, ARewriteKeepsCommentsUnknownKeysAndOrder)
     const std::string text = renderPlayerSettings(
         {"# my settings", "audio.music = 80", "", "future.option = {a = b}", "not a setting", "audio.music=90"},
         settings);
-    std::string expected = "# my settings\naudio.music = 30\n\nfuture.option = {a = b}\nnot a setting\naudio.music = 30\n";
+    std::string expected =
+        "# my settings\naudio.music = 30\n\nfuture.option = {a = b}\nnot a setting\naudio.music = 30\n";
     for (const PlayerSettingKey& key : playerSettingKeys())
         if (std::string(key.name) != "audio.music")
             expected += std::string(key.name) + " = " + key.write(settings) + "\n";
@@ -245,7 +247,9 @@ TEST_F(PlayerSettingsFileTest, AChangeKeepsTheFilesCommentsAndUnknownKeys)
 
 TEST_F(PlayerSettingsFileTest, AFileThatIsNotTextIsSetAsideAndTheDefaultsApply)
 {
-    const std::string garbage[] = {std::string("\x7f" "ELF\x02\x01\x01\0\0\0audio.master = 5\n", 27),
+    const std::string garbage[] = {std::string("\x7f"
+                                               "ELF\x02\x01\x01\0\0\0audio.master = 5\n",
+                                               27),
                                    "audio.master = 5\n# " + std::string(5000, 'z') + "\n"};
     for (const std::string& bytes : garbage) {
         fs::remove(path + ".bad");
@@ -257,7 +261,8 @@ TEST_F(PlayerSettingsFileTest, AFileThatIsNotTextIsSetAsideAndTheDefaultsApply)
         EXPECT_FALSE(fs::exists(path));
         EXPECT_EQ(contents(path + ".bad"), bytes);
         ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.lines()[0], path + " is not a text file: renamed to " + path + ".bad, using the default settings");
+        EXPECT_EQ(log.lines()[0],
+                  path + " is not a text file: renamed to " + path + ".bad, using the default settings");
     }
 }
 

@@ -35,7 +35,8 @@ TEST(Player, UniqueVectorKeepsTheFirstOfEachName)
 TEST(Player, TeamNamesAndColours)
 {
     const std::pair<int, const char*> names[] = {
-        {0, "Fireball"}, {1, "Yellow"}, {2, "Blue"}, {3, "Red"}, {4, "Green"}, {-1, "Unassigned"}, {5, "Unassigned"}, {7, "Unassigned"},
+        {0, "Fireball"}, {1, "Yellow"},      {2, "Blue"},       {3, "Red"},
+        {4, "Green"},    {-1, "Unassigned"}, {5, "Unassigned"}, {7, "Unassigned"},
     };
     for (const auto& [team, name] : names)
         EXPECT_EQ(rz::teamName(team), name) << team;

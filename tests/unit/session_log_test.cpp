@@ -42,8 +42,18 @@ struct SessionLogGuard {
 
 TEST(FileStamp, MatchesTheCalendarOfTheCLibraryAcrossLeapYearsAndCenturies)
 {
-    const std::int64_t samples[] = {0, 59, 86399, 86400, 951782400 /* 2000-02-29 */, 951868799, 4107542399 /* 2100-02-28 */,
-                                    1797115512, 1609459199, 1609459200, 2147483647, 253402300799 /* 9999-12-31 */};
+    const std::int64_t samples[] = {0,
+                                    59,
+                                    86399,
+                                    86400,
+                                    951782400 /* 2000-02-29 */,
+                                    951868799,
+                                    4107542399 /* 2100-02-28 */,
+                                    1797115512,
+                                    1609459199,
+                                    1609459200,
+                                    2147483647,
+                                    253402300799 /* 9999-12-31 */};
     for (std::int64_t seconds : samples) {
         char stamp[FileStampLength + 1];
         formatFileStamp(seconds, stamp);
@@ -106,10 +116,12 @@ TEST(SessionLog, MirrorsEveryConsoleLineAfterTheVersionWithTokensRedactedWhileSt
     logLine("Logged in with Zq8-secret and token=Zq8%2Dsecret");
     const std::string console = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(console, "\x1b[36;1m[ Metis : Initializing ]\x1b[0m\nAvatar is null...Downloaded\nhalf of Zq8-secret\n"
-                       "Logged in with Zq8-secret and token=Zq8%2Dsecret\n");
-    EXPECT_EQ(test::readFile(*path), "rorezido 9.8.7\n\x1b[36;1m[ Metis : Initializing ]\x1b[0m\n"
-                                     "Avatar is null...Downloaded\nhalf of [token]\nLogged in with [token] and token=[token]\n");
+    EXPECT_EQ(console,
+              "\x1b[36;1m[ Metis : Initializing ]\x1b[0m\nAvatar is null...Downloaded\nhalf of Zq8-secret\n"
+              "Logged in with Zq8-secret and token=Zq8%2Dsecret\n");
+    EXPECT_EQ(test::readFile(*path),
+              "rorezido 9.8.7\n\x1b[36;1m[ Metis : Initializing ]\x1b[0m\n"
+              "Avatar is null...Downloaded\nhalf of [token]\nLogged in with [token] and token=[token]\n");
 }
 
 TEST(SessionLog, KeepsTheTenNewestSessionLogsAndLeavesOtherFilesAlone)
@@ -119,10 +131,10 @@ TEST(SessionLog, KeepsTheTenNewestSessionLogsAndLeavesOtherFilesAlone)
     fs::create_directories(directory);
     // Twelve older sessions, created out of order; two share a second.
     const std::vector<std::string> old = {
-        "rorezido-20261201-120000.log", "rorezido-20261130-090000.log", "rorezido-20261202-080000.log",
+        "rorezido-20261201-120000.log",   "rorezido-20261130-090000.log", "rorezido-20261202-080000.log",
         "rorezido-20261202-080000-2.log", "rorezido-20261203-000000.log", "rorezido-20261204-235959.log",
-        "rorezido-20261205-101010.log", "rorezido-20261206-111111.log", "rorezido-20261207-121212.log",
-        "rorezido-20261208-131313.log", "rorezido-20261209-141414.log", "rorezido-20261210-151515.log"};
+        "rorezido-20261205-101010.log",   "rorezido-20261206-111111.log", "rorezido-20261207-121212.log",
+        "rorezido-20261208-131313.log",   "rorezido-20261209-141414.log", "rorezido-20261210-151515.log"};
     for (const std::string& name : old)
         touch(directory + "/" + name);
     const std::vector<std::string> others = {"crash-20261129-010101.txt", "rorezido-notes.log", "readme.txt"};

@@ -23,9 +23,9 @@ TEST(SettingsScreen, FrameLimitArrowsStepThroughPresetsFromAnyValue)
         bool background;
         int expected;
     } cases[] = {
-        {0, +1, false, 30},   {30, +1, false, 60},  {240, +1, false, 240}, {0, -1, false, 0},
+        {0, +1, false, 30},    {30, +1, false, 60},  {240, +1, false, 240}, {0, -1, false, 0},
         {100, +1, false, 120}, {100, -1, false, 60}, // a value from the file between presets
-        {0, +1, true, 5},     {60, +1, true, 60},   {5, -1, true, 0},      {999, -1, true, 60},
+        {0, +1, true, 5},      {60, +1, true, 60},   {5, -1, true, 0},      {999, -1, true, 60},
     };
     for (const auto& c : cases)
         EXPECT_EQ(stepFrameLimit(c.current, c.direction, c.background), c.expected)

@@ -93,8 +93,8 @@ TEST(Statistics, ShortMessageLeavesMissingCountersAtZero)
 
 TEST(Statistics, GlobalAnswerNeedsExactlyNineFields)
 {
-    rz::loadGlobalStatistics("global:1:2:3:4:5:6:7");       // 8 fields
-    rz::loadGlobalStatistics("global:1:2:3:4:5:6:7:8:9");   // 10 fields
+    rz::loadGlobalStatistics("global:1:2:3:4:5:6:7");     // 8 fields
+    rz::loadGlobalStatistics("global:1:2:3:4:5:6:7:8:9"); // 10 fields
     rz::loadGlobalStatistics("");
     EXPECT_TRUE(rz::globalStatistics().empty());
 

@@ -26,8 +26,13 @@ TEST(StatusOverlay, SpinnerSweepsEveryTwoSecondsAndCyclesColoursEachSecond)
         float sweep;
         int colour; // team colour index
     } cases[] = {
-        {0, -1.0f, 2},    {500, -0.5f, 2},   {1500, 0.5f, 3},  {1999, 0.999f, 3}, {2000, -1.0f, 4},
-        {3000, 0.0f, 1},  {4000, -1.0f, 2},
+        {0, -1.0f, 2},
+        {500, -0.5f, 2},
+        {1500, 0.5f, 3},
+        {1999, 0.999f, 3},
+        {2000, -1.0f, 4},
+        {3000, 0.0f, 1},
+        {4000, -1.0f, 2},
         // Past 24.8 days a 32-bit millisecond count goes negative; the 64-bit one keeps cycling.
         {2'147'483'648LL + 500, -0.852f, static_cast<int>(((2'147'483'648LL + 1500) / 1000) % 4) + 1},
         {-1500, -0.5f, 4}, // a clock before its start still names a colour
@@ -39,7 +44,7 @@ TEST(StatusOverlay, SpinnerSweepsEveryTwoSecondsAndCyclesColoursEachSecond)
         EXPECT_GE(phase.colourIndex, 1);
         EXPECT_LE(phase.colourIndex, 4);
     }
-    EXPECT_EQ(spinnerColour(spinnerPhase(500)), sf::Color(0, 80, 255));  // Blue first
+    EXPECT_EQ(spinnerColour(spinnerPhase(500)), sf::Color(0, 80, 255)); // Blue first
     EXPECT_EQ(spinnerColour(spinnerPhase(1500)), sf::Color(255, 0, 0)); // then Red
 }
 

@@ -26,8 +26,8 @@ TEST(Split, FollowsQuotesBracesAndDelimiterRules)
         {":", ":", {""}},
         {"a:\"b:c\":d", ":", {"a", "\"b:c\"", "d"}},
         {"{a:b}:c", ":", {"{a:b}", "c"}},
-        {"a:\"b:c:d", ":", {"a", "\"b:c:d"}},       // unbalanced quote stops splitting
-        {"x}:y", ":", {"x}", "y"}},                 // a stray closing brace does not go below 0
+        {"a:\"b:c:d", ":", {"a", "\"b:c:d"}}, // unbalanced quote stops splitting
+        {"x}:y", ":", {"x}", "y"}},           // a stray closing brace does not go below 0
         {"depth = 24\nstencil = 8\n", "\n", {"depth = 24", "stencil = 8"}},
         {"abc", ":", {"abc"}},
     };
@@ -45,9 +45,18 @@ TEST(Split, HostileBodyIsLinear)
 TEST(LenientNumbers, IntegersReadLikeTheStandardConversion)
 {
     const std::pair<const char*, int> cases[] = {
-        {" 42 ", 42}, {"-7", -7}, {"+3", 3}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"-", 0},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483648", 0},
-        {"99999999999999999999", 0}, {"\t 5\r\n", 5},
+        {" 42 ", 42},
+        {"-7", -7},
+        {"+3", 3},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", 0},
+        {"99999999999999999999", 0},
+        {"\t 5\r\n", 5},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(rz::toIntLenient(text), value) << "text: " << text;

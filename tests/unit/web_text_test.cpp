@@ -117,21 +117,18 @@ TEST(RankColour, ReadsEveryColourFormWithoutThrowing)
         const char* answer;
         sf::Color colour;
     };
-    const Case cases[] = {
-        {"ff8800", {255, 136, 0}},
-        {"#ff8800", {255, 136, 0}},
-        {"f80", {255, 136, 0}},
-        {"#F80", {255, 136, 0}},
-        {"", {170, 0, 0}},
-        {"#", {170, 0, 0}},
-        {"1", {17, 0, 0}},      // the pieces of green and blue start past the end
-        {"#f", {255, 0, 0}},
-        {"ff88", {255, 136, 0}}, // width 2: the blue piece is empty
-        {"ff880", {255, 136, 0}},
-        {"ff88f", {255, 136, 15}},
-        {"zz88qq", {0, 136, 0}}, // no hexadecimal digit: 0
-        {"ff8800\n", {255, 136, 0}},
-    };
+    const Case
+        cases[] =
+            {
+                {"ff8800", {255, 136, 0}},   {"#ff8800", {255, 136, 0}},
+                {"f80", {255, 136, 0}},      {"#F80", {255, 136, 0}},
+                {"", {170, 0, 0}},           {"#", {170, 0, 0}},
+                {"1", {17, 0, 0}},                                    // the pieces of green and blue start past the end
+                {"#f", {255, 0, 0}},         {"ff88", {255, 136, 0}}, // width 2: the blue piece is empty
+                {"ff880", {255, 136, 0}},    {"ff88f", {255, 136, 15}},
+                {"zz88qq", {0, 136, 0}}, // no hexadecimal digit: 0
+                {"ff8800\n", {255, 136, 0}},
+            };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         sf::Color colour;

@@ -42,9 +42,10 @@ TEST(WireMessages, ClientMessagesHaveTheirExactLayout)
 TEST(WireMessages, OpcodesHaveTheirNumbers)
 {
     const std::pair<Opcode, std::uint32_t> table[] = {
-        {Ping, 0}, {Pong, 1}, {Identify, 16}, {Goodbye, 32}, {Chat, 256}, {LobbyList, 4096},
-        {LobbyIgnored, 4097}, {JoinLobby, 4098}, {LeaveLobby, 4099}, {Roster, 4100}, {MatchUpdate, 4101},
-        {Ready, 4102}, {PlayerMove, 8192}, {MatchEvent, 8193}, {PlayerStats, 12288}, {QueueJoin, 16384},
+        {Ping, 0},           {Pong, 1},          {Identify, 16},       {Goodbye, 32},
+        {Chat, 256},         {LobbyList, 4096},  {LobbyIgnored, 4097}, {JoinLobby, 4098},
+        {LeaveLobby, 4099},  {Roster, 4100},     {MatchUpdate, 4101},  {Ready, 4102},
+        {PlayerMove, 8192},  {MatchEvent, 8193}, {PlayerStats, 12288}, {QueueJoin, 16384},
         {QueueLeave, 16385},
     };
     for (const auto& [opcode, number] : table) {
@@ -79,8 +80,8 @@ TEST(WireMessages, ServerBodiesHaveTheirExactLayout)
     state.docked = true;
     state.dockProgress = 50;
     writePlayerMove(move, {"L", "p"}, state);
-    EXPECT_EQ(move.bytes(), (Bytes{0, 0, 0, 1, 'L', 0, 0, 0, 1, 'p', 0, 0, 0, 0, 0, 0, 0, 5, 0xFF, 0xFF, 0xFF, 0xFF,
-                                   0, 0, 0, 2, 3, 4, 0, 1, 0, 7, 0, 0, 0, 9, 1, 50}));
+    EXPECT_EQ(move.bytes(), (Bytes{0,    0,    0,    1, 'L', 0, 0, 0, 1, 'p', 0, 0, 0, 0, 0, 0, 0, 5, 0xFF,
+                                   0xFF, 0xFF, 0xFF, 0, 0,   0, 2, 3, 4, 0,   1, 0, 7, 0, 0, 0, 9, 1, 50}));
 }
 
 TEST(WireMessages, ServerBodiesReadBackWhatWasWritten)

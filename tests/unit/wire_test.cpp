@@ -48,7 +48,7 @@ TEST(Wire, ReadingPastTheEndIsStickyAndYieldsZeros)
     Reader r(bytes, sizeof bytes);
     EXPECT_EQ(r.string(), ""); // declares 9 bytes, holds 2
     EXPECT_TRUE(r.failedRead());
-    EXPECT_EQ(r.u8(), 0);      // sticky: the byte that is there is not read any more
+    EXPECT_EQ(r.u8(), 0); // sticky: the byte that is there is not read any more
     EXPECT_EQ(r.u64(), 0u);
     EXPECT_EQ(r.remaining(), 0u);
 }

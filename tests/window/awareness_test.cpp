@@ -63,8 +63,7 @@ private:
 
 std::optional<unsigned long> clientWindowId(const XvfbDisplay& display)
 {
-    const CommandResult found =
-        runCommand({"xdotool", {"search", "--name", "^rorezido$"}, "", display.environment()});
+    const CommandResult found = runCommand({"xdotool", {"search", "--name", "^rorezido$"}, "", display.environment()});
     if (found.status != 0 || found.output.empty())
         return std::nullopt;
     return std::strtoul(found.output.c_str(), nullptr, 10);
@@ -116,9 +115,13 @@ TEST(Awareness, LossInQueueTimeAndACallBackFromTheBackground)
     std::ofstream(run.file("settings.ini")) << "audio.mute-in-background = true\n";
     const std::string recording = run.file("sound.wav");
     std::ofstream(run.file("alsoft.conf")) << waveDriverConfig(recording);
-    auto client = launchClient(display, {run.path(), {"-token", "demo"},
-                                         {{"RZ_SERVER_HOST", server.address()}, {"RZ_WEB_URL", web.webUrl()},
-                                          {"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", run.file("alsoft.conf")}}});
+    auto client = launchClient(display,
+                               {run.path(),
+                                {"-token", "demo"},
+                                {{"RZ_SERVER_HOST", server.address()},
+                                 {"RZ_WEB_URL", web.webUrl()},
+                                 {"ALSOFT_DRIVERS", "wave"},
+                                 {"ALSOFT_CONF", run.file("alsoft.conf")}}});
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(server.waitForMessage(wire::Identify, 60s)) << client->standardOutput() << client->standardError();
     ASSERT_TRUE(waitForClientWindow(display, 60s));
@@ -162,10 +165,13 @@ TEST(Awareness, LossInQueueTimeAndACallBackFromTheBackground)
     server.sendToClient(std::move(wire::message(wire::JoinLobby).string("Aware-1")));
     ASSERT_TRUE(eventually([&] { return urgencyHintSet(display); }, 20s)) << client->standardOutput();
     Recording chime;
-    ASSERT_TRUE(eventually([&] {
-        chime = readRecording(recording);
-        return peakOf(chime.samples, before) > 2000 && chime.samples.size() > before + chime.rate;
-    }, 20s)) << client->standardOutput();
+    ASSERT_TRUE(eventually(
+        [&] {
+            chime = readRecording(recording);
+            return peakOf(chime.samples, before) > 2000 && chime.samples.size() > before + chime.rate;
+        },
+        20s))
+        << client->standardOutput();
     const Recording asset = readRecording(std::string(RZ_BUILD_DIR) + "/assets/audio/sound/alert.wav");
     const double ratio = static_cast<double>(peakOf(chime.samples, before)) / peakOf(asset.samples, 0);
     std::cout << "chime peak at alerts 80 %: " << ratio << " of the file's\n";
@@ -184,8 +190,8 @@ TEST(Awareness, LossInQueueTimeAndACallBackFromTheBackground)
             lines.push_back("jitter " + std::to_string(jitter) + " ms  loss " + std::to_string(loss) + "%");
     const auto top = display.screenshot(screenshotPath("aware_link.png"));
     ASSERT_TRUE(top);
-    const auto quality = closestText(*top, {1560, 40, 360, 24}, {"arial", 13, sf::Text::Bold | sf::Text::Italic,
-                                                                  sf::Color(255, 60, 40), 60}, lines);
+    const auto quality = closestText(
+        *top, {1560, 40, 360, 24}, {"arial", 13, sf::Text::Bold | sf::Text::Italic, sf::Color(255, 60, 40), 60}, lines);
     ASSERT_TRUE(quality) << "no red link-quality line";
     std::cout << "link line reads \"" << quality->text << "\" (mismatch " << quality->mismatch << ")\n";
     const int loss = std::stoi(quality->text.substr(quality->text.rfind(' ') + 1));
@@ -257,12 +263,14 @@ protected:
     {
         server.forgetClient();
         server.clearReceived();
-        client = launchClient(display, {run.path(), {"-token", "demo"},
-                                        {{"RZ_SERVER_HOST", server.address()}, {"RZ_WEB_URL", web.webUrl()}}});
+        client = launchClient(
+            display,
+            {run.path(), {"-token", "demo"}, {{"RZ_SERVER_HOST", server.address()}, {"RZ_WEB_URL", web.webUrl()}}});
         ASSERT_TRUE(client->started());
         ASSERT_TRUE(server.waitForMessage(wire::Identify, 60s)) << client->standardOutput() << client->standardError();
         server.sendToClient(script::joinLobby(Lobby));
-        server.sendToClient(script::roster(Lobby, {{"demo", 1, false}, {"brimble", 200, false}, {"quorra", 201, false}}));
+        server.sendToClient(
+            script::roster(Lobby, {{"demo", 1, false}, {"brimble", 200, false}, {"quorra", 201, false}}));
         ASSERT_TRUE(client->waitForOutput("Attempting lobby refresh...\n", 30s)) << client->standardOutput();
     }
 
@@ -273,10 +281,11 @@ protected:
     }
 
     // The text the chat's row shows in white, among `candidates`.
-    std::optional<std::string> rowText(const sf::Image& screen, int fromBottom, const std::vector<std::string>& candidates)
+    std::optional<std::string> rowText(const sf::Image& screen, int fromBottom,
+                                       const std::vector<std::string>& candidates)
     {
-        const auto match = closestText(screen, chatRows().row(fromBottom), {"zrnic_rg", 18, 0, sf::Color::White, 40},
-                                       candidates);
+        const auto match =
+            closestText(screen, chatRows().row(fromBottom), {"zrnic_rg", 18, 0, sf::Color::White, 40}, candidates);
         if (!match || match->mismatch > 0.25)
             return std::nullopt;
         return match->text;
@@ -285,9 +294,10 @@ protected:
     // Waits for a screen whose newest shown chat row reads `text`; false at the deadline.
     bool newestRowReads(const std::string& name, const std::string& text, const std::vector<std::string>& candidates)
     {
-        return screenUntil(display, screenshotPath(name), [&](const sf::Image& screen) {
-                   return rowText(screen, 0, candidates) == text;
-               }, 30s).has_value();
+        return screenUntil(
+                   display, screenshotPath(name),
+                   [&](const sf::Image& screen) { return rowText(screen, 0, candidates) == text; }, 30s)
+            .has_value();
     }
 
     // The muted mark's red stroke in the card's top right corner.
@@ -316,8 +326,8 @@ TEST_F(AwareLobby, TheChatScrollsBackAndStaysThereWhileLinesArrive)
 
     // One notch of the wheel over the chat: three lines back.
     const ChatRows rows = chatRows();
-    ASSERT_TRUE(pointerShownAt(display, static_cast<int>(rows.box.left + rows.box.width / 2), static_cast<int>(rows.box.top + 100),
-                               screenshotPath("aware_chat_pointer.png"), 40s));
+    ASSERT_TRUE(pointerShownAt(display, static_cast<int>(rows.box.left + rows.box.width / 2),
+                               static_cast<int>(rows.box.top + 100), screenshotPath("aware_chat_pointer.png"), 40s));
     display.click(4);
     ASSERT_TRUE(newestRowReads("aware_chat_back.png", "line 37", candidates));
 
@@ -381,9 +391,8 @@ TEST_F(AwareLobby, ARightClickMutesAPlayerAcrossARestart)
     display.click(3);
     ASSERT_TRUE(pointerShownAt(display, quorra.x, quorra.y, screenshotPath("aware_mute_pointer.png"), 40s));
     display.click(3);
-    const auto muted = screenUntil(display, screenshotPath("aware_muted.png"), [&](const sf::Image& screen) {
-        return mutedMarkPixels(screen, 2) > 15;
-    });
+    const auto muted = screenUntil(display, screenshotPath("aware_muted.png"),
+                                   [&](const sf::Image& screen) { return mutedMarkPixels(screen, 2) > 15; });
     ASSERT_TRUE(muted) << "no muted mark on Quorra's card";
     EXPECT_EQ(mutedMarkPixels(*muted, 0), 0) << "the local player cannot be muted";
     // Her line is gone from the chat; the server's line before it is the newest shown.
@@ -405,7 +414,8 @@ TEST_F(AwareLobby, ARightClickMutesAPlayerAcrossARestart)
     server.sendToClient(std::move(wire::message(wire::Chat).string("quorra").string("quorra speaks")));
     server.sendToClient(serverLine("after the mute"));
     const auto restarted = screenUntil(display, screenshotPath("aware_mute_restart.png"), [&](const sf::Image& screen) {
-        return mutedMarkPixels(screen, 2) > 15 && rowText(screen, 0, candidates) == std::optional<std::string>("after the mute");
+        return mutedMarkPixels(screen, 2) > 15
+            && rowText(screen, 0, candidates) == std::optional<std::string>("after the mute");
     });
     ASSERT_TRUE(restarted) << client->standardOutput();
     EXPECT_FALSE(rowText(*restarted, 1, candidates).has_value()) << "nothing above: Quorra's line is hidden";
@@ -430,9 +440,9 @@ TEST_F(AwareLobby, ARightClickMutesAPlayerAcrossARestart)
     const int unmuteY = static_cast<int>(panel.top + 80.0f + settings.rowHeight * 6 + 22.0f);
     ASSERT_TRUE(pointerShownAt(display, unmuteX, unmuteY, screenshotPath("aware_unmute.png"), 40s));
     display.click(1);
-    EXPECT_TRUE(eventually([&] {
-        return readFile(run.file("settings.ini")).find("chat.muted = \n") != std::string::npos;
-    }, 20s)) << readFile(run.file("settings.ini"));
+    EXPECT_TRUE(eventually(
+        [&] { return readFile(run.file("settings.ini")).find("chat.muted = \n") != std::string::npos; }, 20s))
+        << readFile(run.file("settings.ini"));
     stop();
 }
 
@@ -449,8 +459,9 @@ TEST(AwareMatch, ASilentServerShowsConnectionUnstableUntilTheStreamResumes)
             self.sendToClient(std::move(wire::message(wire::Pong).i32(wire::PongCheckValue)));
     });
     ClientRunDirectory run;
-    auto client = launchClient(display, {run.path(), {"-token", "demo"},
-                                         {{"RZ_SERVER_HOST", server.address()}, {"RZ_WEB_URL", web.webUrl()}}});
+    auto client = launchClient(
+        display,
+        {run.path(), {"-token", "demo"}, {{"RZ_SERVER_HOST", server.address()}, {"RZ_WEB_URL", web.webUrl()}}});
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(server.waitForMessage(wire::Identify, 60s)) << client->standardOutput() << client->standardError();
 
@@ -504,18 +515,19 @@ TEST(AwareMatch, ASilentServerShowsConnectionUnstableUntilTheStreamResumes)
     silent.store(true);
     streaming.store(false);
     const auto stopped = Clock::now();
-    const auto unstable = screenUntil(display, screenshotPath("aware_unstable.png"), [&](const sf::Image& screen) {
-        return countNear(screen, notice, yellow, 40) > 150;
-    }, 4s);
+    const auto unstable = screenUntil(
+        display, screenshotPath("aware_unstable.png"),
+        [&](const sf::Image& screen) { return countNear(screen, notice, yellow, 40) > 150; }, 4s);
     const auto silence = Clock::now() - stopped;
     streaming.store(true);
     silent.store(false);
     ASSERT_TRUE(unstable) << "no CONNECTION UNSTABLE within 4 s of silence";
     EXPECT_GT(silence, 500ms);
 
-    EXPECT_TRUE(screenUntil(display, screenshotPath("aware_stable_again.png"), [&](const sf::Image& screen) {
-        return countNear(screen, notice, yellow, 40) < 20;
-    }, 20s)) << "the notice stays after the stream resumed";
+    EXPECT_TRUE(screenUntil(
+        display, screenshotPath("aware_stable_again.png"),
+        [&](const sf::Image& screen) { return countNear(screen, notice, yellow, 40) < 20; }, 20s))
+        << "the notice stays after the stream resumed";
     EXPECT_TRUE(client->running()) << "loss of contact is still five seconds away";
     client->signal(SIGTERM);
     EXPECT_TRUE(client->waitForExit(30s));

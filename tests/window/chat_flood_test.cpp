@@ -63,9 +63,13 @@ TEST(ChatFlood, TenThousandLinesASecondLeaveMemoryFlatAndFramesFlowing)
     server.answerPings(true);
     ClientRunDirectory run;
     const std::string frames = run.file("frames.txt");
-    auto client = launchClient(display, {run.path(), {"-token", "demo"},
-                                         {{"RZ_SERVER_HOST", server.address()}, {"RZ_WEB_URL", web.webUrl()},
-                                          {"RZ_FRAME_REPORT", frames}, {"ALSOFT_DRIVERS", "null"}}});
+    auto client = launchClient(display,
+                               {run.path(),
+                                {"-token", "demo"},
+                                {{"RZ_SERVER_HOST", server.address()},
+                                 {"RZ_WEB_URL", web.webUrl()},
+                                 {"RZ_FRAME_REPORT", frames},
+                                 {"ALSOFT_DRIVERS", "null"}}});
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(server.waitForMessage(wire::Identify, 60s)) << client->standardOutput() << client->standardError();
 

@@ -15,20 +15,32 @@ struct ExitCase {
     std::vector<std::string> arguments;
     const char* display; // nullptr: DISPLAY unset
     int status;
-    const char* output;  // a regular expression for the whole of standard output, or nullptr
-    const char* error;   // a regular expression for the whole of standard error
+    const char* output; // a regular expression for the whole of standard output, or nullptr
+    const char* error;  // a regular expression for the whole of standard error
 };
 
 TEST(ClientCommandLine, VersionPrintsAndAMissingDisplayEndsWithOneLineAndStatusOne)
 {
     const ExitCase cases[] = {
         {"--version without a display", {"--version"}, nullptr, 0, "rorezido 0\\.1\\.0( \\([0-9a-f]+\\))?\n", ""},
-        {"--version on a display that does not answer", {"--version"}, ":1987", 0,
-         "rorezido 0\\.1\\.0( \\([0-9a-f]+\\))?\n", ""},
+        {"--version on a display that does not answer",
+         {"--version"},
+         ":1987",
+         0,
+         "rorezido 0\\.1\\.0( \\([0-9a-f]+\\))?\n",
+         ""},
         {"no DISPLAY", {}, nullptr, 1, nullptr, "rorezido: cannot open an X display: DISPLAY is not set\n"},
-        {"a display nobody serves", {"-token", "abc"}, ":1987", 1, nullptr,
+        {"a display nobody serves",
+         {"-token", "abc"},
+         ":1987",
+         1,
+         nullptr,
          "rorezido: cannot open the X display \":1987\"\n"},
-        {"--version with more arguments is the game's", {"--version", "x"}, ":1987", 1, nullptr,
+        {"--version with more arguments is the game's",
+         {"--version", "x"},
+         ":1987",
+         1,
+         nullptr,
          "rorezido: cannot open the X display \":1987\"\n"},
     };
     ASSERT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X1987")) << "display :1987 is served here";

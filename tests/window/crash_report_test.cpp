@@ -91,13 +91,11 @@ TEST_F(CrashReport, SigsegvWritesTheReportEndsWithTheSignalAndTheNextStartTellsO
         const auto launched = std::chrono::steady_clock::now();
         auto client = start();
         // Beside the caption (which the first frame does not show yet), not over it.
-        std::optional<sf::Image> shot = screenUntil("crash_notice.png", [](const sf::Image& s) {
-            return noticePixels(s) > 300 && captionShown(s);
-        });
+        std::optional<sf::Image> shot = screenUntil(
+            "crash_notice.png", [](const sf::Image& s) { return noticePixels(s) > 300 && captionShown(s); });
         ASSERT_TRUE(shot.has_value()) << "no crash notice in the top bar beside the caption";
-        shot = screenUntil("crash_notice_gone.png", [](const sf::Image& s) {
-            return noticePixels(s) < 20 && captionShown(s);
-        }, 40s);
+        shot = screenUntil(
+            "crash_notice_gone.png", [](const sf::Image& s) { return noticePixels(s) < 20 && captionShown(s); }, 40s);
         ASSERT_TRUE(shot.has_value()) << "the notice stayed";
         // Its ten seconds start with the first menu frame, after the launch (a loaded machine only adds to it).
         EXPECT_GE(std::chrono::steady_clock::now() - launched, 10s) << "the notice went before ten seconds";

@@ -47,17 +47,30 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
     // The client's sound goes to a WAV file: the countdown's ticks are heard there.
     const std::string recording = run.file("sound.wav");
     std::ofstream(run.file("alsoft.conf")) << waveDriverConfig(recording);
-    auto client = launchClient(display, {run.path(), {"-token", "demo"},
-                                         {{"RZ_SERVER_HOST", server.address()}, {"RZ_WEB_URL", web.webUrl()},
-                                          {"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", run.file("alsoft.conf")}}});
+    auto client = launchClient(display,
+                               {run.path(),
+                                {"-token", "demo"},
+                                {{"RZ_SERVER_HOST", server.address()},
+                                 {"RZ_WEB_URL", web.webUrl()},
+                                 {"ALSOFT_DRIVERS", "wave"},
+                                 {"ALSOFT_CONF", run.file("alsoft.conf")}}});
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(server.waitForMessage(wire::Identify, 60s)) << client->standardOutput() << client->standardError();
 
     // Placed in a lobby: the members, the rules and the arena, and two chat lines.
     server.sendToClient(std::move(wire::message(wire::JoinLobby).string(LobbyId)));
     wire::Writer roster = wire::message(wire::Roster);
-    roster.string(LobbyId).u16(3).string("demo").u16(1).boolean(false).string("brimble").u16(200).boolean(true)
-        .string("quorra").u16(201).boolean(false);
+    roster.string(LobbyId)
+        .u16(3)
+        .string("demo")
+        .u16(1)
+        .boolean(false)
+        .string("brimble")
+        .u16(200)
+        .boolean(true)
+        .string("quorra")
+        .u16(201)
+        .boolean(false);
     server.sendToClient(roster);
     wire::Writer update = lobbyUpdate();
     update.i32(wire::KeyPhase).u32(static_cast<std::uint32_t>(wire::MatchPhase::Lobby));
@@ -81,9 +94,9 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
     const auto lobby = screenUntil(display, lobbyShot, [](const sf::Image& image) {
         // The server's chat label in cyan, the wall cells of the miniature in red, and the colour fades done
         // (frames are slow on a software display): brimble's ready indicator amber.
-        return countNear(image, {990, 370, 880, 560}, sf::Color(0, 255, 255), 30) > 20 &&
-               countNear(image, {466, 156, 448, 448}, sf::Color(180, 0, 0), 60) > 200 &&
-               closeColour(image.getPixel(385, 140 + 112 + 50), sf::Color(255, 200, 0), 40);
+        return countNear(image, {990, 370, 880, 560}, sf::Color(0, 255, 255), 30) > 20
+            && countNear(image, {466, 156, 448, 448}, sf::Color(180, 0, 0), 60) > 200
+            && closeColour(image.getPixel(385, 140 + 112 + 50), sf::Color(255, 200, 0), 40);
     });
     ASSERT_TRUE(lobby);
     // Filled cards carry their member's rank colour at the band's near end; empty ones have faded to black.
@@ -102,10 +115,10 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
 
     // Over "< List >" the powerups popup opens beside the pointer.
     display.moveMouse(1820, 262);
-    const auto popup = screenUntil(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_powerups.png",
-                                     [](const sf::Image& image) {
-                                         return countNear(image, {1600, 270, 320, 300}, sf::Color(16, 16, 16), 6) > 5000;
-                                     });
+    const auto popup =
+        screenUntil(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_powerups.png", [](const sf::Image& image) {
+            return countNear(image, {1600, 270, 320, 300}, sf::Color(16, 16, 16), 6) > 5000;
+        });
     EXPECT_TRUE(popup);
 
     // Ready: the local player is not ready, so the button asks for true.
@@ -130,7 +143,7 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
     };
     const long dimBrightness = brightness(*lobby); // before the click: not ready, dim
     ASSERT_TRUE(screenUntil(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_ready_lit.png",
-                              [&](const sf::Image& image) { return brightness(image) != dimBrightness; }));
+                            [&](const sf::Image& image) { return brightness(image) != dimBrightness; }));
     display.moveMouse(1720, 1012);
     display.click(1);
     ASSERT_TRUE(server.waitForCount(wire::Ready, 2, 10s));
@@ -139,10 +152,10 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
     // A click in the chat box focuses it (its outline pulses); the typed line goes out with Enter.
     display.moveMouse(1400, 600);
     display.click(1);
-    ASSERT_TRUE(screenUntil(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_chat_focus.png",
-                              [](const sf::Image& image) {
-                                  return countNear(image, {990, 370, 880, 6}, sf::Color(70, 208, 255), 52) > 300;
-                              }));
+    ASSERT_TRUE(
+        screenUntil(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_chat_focus.png", [](const sf::Image& image) {
+            return countNear(image, {990, 370, 880, 6}, sf::Color(70, 208, 255), 52) > 300;
+        }));
     display.xdotool({"type", "--delay", "30", "hello there"});
     display.pressKey("Return");
     const auto line = server.waitForMessage(wire::Chat, 10s);
@@ -150,18 +163,22 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
     EXPECT_EQ(sentText(*line), "hello there");
 
     // The start countdown: "GAME STARTS IN" and its seconds in amber under the map.
-    server.sendToClient(std::move(lobbyUpdate().i32(wire::KeyCountdownFlag).boolean(true).i32(wire::KeyTimer).u64(6000)));
-    const auto countdown = screenUntil(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_countdown.png",
-                                         [](const sf::Image& image) {
-                                             return countNear(image, {450, 640, 480, 200}, sf::Color(255, 200, 0), 30) > 50;
-                                         });
+    server.sendToClient(
+        std::move(lobbyUpdate().i32(wire::KeyCountdownFlag).boolean(true).i32(wire::KeyTimer).u64(6000)));
+    const auto countdown =
+        screenUntil(display, std::string(RZ_BUILD_DIR) + "/tests/lobby_countdown.png", [](const sf::Image& image) {
+            return countNear(image, {450, 640, 480, 200}, sf::Color(255, 200, 0), 30) > 50;
+        });
     ASSERT_TRUE(countdown);
     // One tick per change of the shown second: the first at once (6), then about a second apart.
     std::vector<double> ticks;
-    ASSERT_TRUE(eventually([&] {
-        ticks = soundOnsets(readRecording(recording), 2000, 0.3);
-        return ticks.size() >= 3;
-    }, 30s)) << ticks.size() << " ticks";
+    ASSERT_TRUE(eventually(
+        [&] {
+            ticks = soundOnsets(readRecording(recording), 2000, 0.3);
+            return ticks.size() >= 3;
+        },
+        30s))
+        << ticks.size() << " ticks";
     for (std::size_t index = 1; index < ticks.size(); ++index) {
         EXPECT_GT(ticks[index] - ticks[index - 1], 0.6);
         EXPECT_LT(ticks[index] - ticks[index - 1], 1.6);

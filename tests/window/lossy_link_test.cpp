@@ -47,11 +47,12 @@ protected:
     void start(int httpPort)
     {
         ASSERT_TRUE(display.ready()) << "Xvfb did not start";
-        server = std::make_unique<PracticeServer>(httpPort, std::vector<std::string>{"--udp-host", ServerAddress,
-                                                                                     "--seed", "7", "--fast"});
+        server = std::make_unique<PracticeServer>(
+            httpPort, std::vector<std::string>{"--udp-host", ServerAddress, "--seed", "7", "--fast"});
         relay = std::make_unique<LossyRelay>(RelayAddress, ServerAddress);
-        client = launchClient(display, {run.path(), {"-token", "demo"},
-                                        {{"RZ_SERVER_HOST", RelayAddress}, {"RZ_WEB_URL", server->webUrl()}}});
+        client = launchClient(
+            display,
+            {run.path(), {"-token", "demo"}, {{"RZ_SERVER_HOST", RelayAddress}, {"RZ_WEB_URL", server->webUrl()}}});
         ASSERT_TRUE(client->started());
         ASSERT_TRUE(server->waitForLog("Client identified: demo", 60000)) << server->log();
     }
@@ -86,7 +87,8 @@ TEST_F(LossyLink, AWholeMatchThroughTenPercentLossAndJitteredDelayNeedsNoReconne
     };
     ASSERT_TRUE(clickUntil(playButton(), lobbyShown, 4, 10000)) << server->log() << client->standardOutput();
     // A Ready that went astray is clicked again once the lobby's repeated state has told the client where it stands.
-    ASSERT_TRUE(clickUntil(readyButton(), [&] { return server->countInLog("Match started in lobby") > 0; }, 4, 8000))
+    ASSERT_TRUE(clickUntil(
+        readyButton(), [&] { return server->countInLog("Match started in lobby") > 0; }, 4, 8000))
         << server->log() << client->standardOutput();
     display.moveMouse(960, 540);
     display.xdotool({"keydown", "d"});
@@ -109,21 +111,22 @@ TEST_F(LossyLink, AWholeMatchThroughTenPercentLossAndJitteredDelayNeedsNoReconne
 TEST_F(LossyLink, ASixSecondBlackoutBringsTheReconnectNoticeAndTheClientRecovers)
 {
     start(18671);
-    ASSERT_TRUE(screenUntil("blackout_before.png", [](const sf::Image& shot) { return reconnectBandPixels(shot) == 0; },
-                            30s));
+    ASSERT_TRUE(screenUntil(
+        "blackout_before.png", [](const sf::Image& shot) { return reconnectBandPixels(shot) == 0; }, 30s));
     relay->setBlackout(true);
     const auto blackoutStarted = std::chrono::steady_clock::now();
-    const auto noticeShown = screenUntil("blackout_notice.png",
-                                         [](const sf::Image& shot) { return reconnectBandPixels(shot) > 3000; }, 30s);
+    const auto noticeShown = screenUntil(
+        "blackout_notice.png", [](const sf::Image& shot) { return reconnectBandPixels(shot) > 3000; }, 30s);
     // Six seconds at least, however soon the notice came.
     waitUntil([&] { return std::chrono::steady_clock::now() - blackoutStarted >= 6s; }, 10000ms);
     relay->setBlackout(false);
     ASSERT_TRUE(noticeShown) << "no reconnect notice through the blackout";
 
     ASSERT_TRUE(waitUntil([&] { return server->countInLog("Client identified: demo") >= 2; }, 20000ms))
-        << "the client did not identify again once the link returned\n" << server->log();
-    EXPECT_TRUE(screenUntil("blackout_recovered.png",
-                            [](const sf::Image& shot) { return reconnectBandPixels(shot) == 0; }, 30s))
+        << "the client did not identify again once the link returned\n"
+        << server->log();
+    EXPECT_TRUE(screenUntil(
+        "blackout_recovered.png", [](const sf::Image& shot) { return reconnectBandPixels(shot) == 0; }, 30s))
         << "the notice stayed after the link returned";
     // Back on its feet: Play still seats it in a lobby.
     clickAt(playButton());

@@ -16,10 +16,22 @@ namespace {
 // Centres of the first two lobby rows at 1920 x 1080.
 constexpr int RowX = 1000, FirstRowY = 112, SecondRowY = 160;
 
-bool greenBand(sf::Color c) { return c.g > 140 && c.r < 60 && c.b < 110; }
-bool redBand(sf::Color c) { return c.r > 110 && c.g < 50 && c.b < 50; }
-bool closedRed(sf::Color c) { return c.r > 150 && c.g < 40 && c.b < 40; }
-bool white(sf::Color c) { return c.r > 230 && c.g > 230 && c.b > 230; }
+bool greenBand(sf::Color c)
+{
+    return c.g > 140 && c.r < 60 && c.b < 110;
+}
+bool redBand(sf::Color c)
+{
+    return c.r > 110 && c.g < 50 && c.b < 50;
+}
+bool closedRed(sf::Color c)
+{
+    return c.r > 150 && c.g < 40 && c.b < 40;
+}
+bool white(sf::Color c)
+{
+    return c.r > 230 && c.g > 230 && c.b > 230;
+}
 
 class MainMenuWindow : public ClientScreenFixture {
 protected:
@@ -27,14 +39,16 @@ protected:
     void start(int slot)
     {
         ASSERT_TRUE(display.ready()) << "Xvfb did not start";
-        web = std::make_unique<PracticeServer>(18360 + slot,
-                                               std::vector<std::string>{"--udp-host", "127.0.6." + std::to_string(90 + slot)});
+        web = std::make_unique<PracticeServer>(
+            18360 + slot, std::vector<std::string>{"--udp-host", "127.0.6." + std::to_string(90 + slot)});
         server = std::make_unique<FakeGameServer>("127.0.6." + std::to_string(40 + slot));
         server->answerPings(true);
-        client = launchClient(display, {run.path(), {"-token", "demo"},
-                                         {{"RZ_SERVER_HOST", server->address()}, {"RZ_WEB_URL", web->webUrl()}}});
+        client = launchClient(
+            display,
+            {run.path(), {"-token", "demo"}, {{"RZ_SERVER_HOST", server->address()}, {"RZ_WEB_URL", web->webUrl()}}});
         ASSERT_TRUE(client->started());
-        ASSERT_TRUE(server->waitForCount(wire::Identify, 1, 60s)) << client->standardOutput() << client->standardError();
+        ASSERT_TRUE(server->waitForCount(wire::Identify, 1, 60s))
+            << client->standardOutput() << client->standardError();
         ASSERT_TRUE(client->waitForOutput("Logged in as Orvane user demo (Demo Pilot)\n", 5s));
     }
 
@@ -42,8 +56,12 @@ protected:
     {
         server->sendToClient(std::move(wire::message(wire::LobbyList)
                                            .u16(2)
-                                           .string("Cinder Hall").u16(3).boolean(true)
-                                           .string("Full House").u16(5).boolean(false)));
+                                           .string("Cinder Hall")
+                                           .u16(3)
+                                           .boolean(true)
+                                           .string("Full House")
+                                           .u16(5)
+                                           .boolean(false)));
     }
 
     std::unique_ptr<PracticeServer> web;
@@ -102,7 +120,8 @@ TEST_F(MainMenuWindow, PlayQueuesAndTheServerPlacesTheClientInALobby)
     });
     ASSERT_TRUE(joining) << "caption: \"Joining Lobby...\"";
 
-    server->sendToClient(std::move(wire::message(wire::Roster).string("L-77").u16(1).string("demo").u16(1).boolean(false)));
+    server->sendToClient(
+        std::move(wire::message(wire::Roster).string("L-77").u16(1).string("demo").u16(1).boolean(false)));
     ASSERT_TRUE(client->waitForOutput("Attempting lobby refresh...\n", 10s));
 
     // The server's LeaveLobby brings the menu back, which asks for the list at once.
@@ -148,14 +167,14 @@ TEST_F(MainMenuWindow, ASilentServerBringsTheReconnectNoticeAfterFiveSeconds)
     ASSERT_TRUE(screenUntil("linked.png", [&](const sf::Image& shot) { return countWhere(shot, band, redBand) == 0; }));
     server->answerPings(false);
     const Clock::time_point silentFrom = Clock::now();
-    ASSERT_TRUE(screenUntil("reconnect.png", [&](const sf::Image& shot) {
-        return countWhere(shot, band, redBand) > 3000;
-    }, 30s));
+    ASSERT_TRUE(screenUntil(
+        "reconnect.png", [&](const sf::Image& shot) { return countWhere(shot, band, redBand) > 3000; }, 30s));
     EXPECT_GT(Clock::now() - silentFrom, 4s);
 
     server->answerPings(true); // the next Pong identifies again and the notice goes
     ASSERT_TRUE(server->waitForCount(wire::Identify, 2, 10s));
-    ASSERT_TRUE(screenUntil("relinked.png", [&](const sf::Image& shot) { return countWhere(shot, band, redBand) == 0; }));
+    ASSERT_TRUE(
+        screenUntil("relinked.png", [&](const sf::Image& shot) { return countWhere(shot, band, redBand) == 0; }));
 }
 
 } // namespace

@@ -100,9 +100,9 @@ protected:
         web = std::make_unique<PracticeServer>(WebPort, std::vector<std::string>{"--udp-host", "127.0.7.11"});
         server = std::make_unique<FakeGameServer>(ServerAddress);
         server->answerPings(true);
-        client = launchClient(display, {run.path(),
-                                        {"-token", "demo"},
-                                        {{"RZ_SERVER_HOST", ServerAddress}, {"RZ_WEB_URL", web->webUrl()}}});
+        client = launchClient(
+            display,
+            {run.path(), {"-token", "demo"}, {{"RZ_SERVER_HOST", ServerAddress}, {"RZ_WEB_URL", web->webUrl()}}});
         ASSERT_TRUE(client->started());
         ASSERT_TRUE(server->waitForMessage(wire::Identify, 60s)) << client->standardOutput();
     }
@@ -124,8 +124,12 @@ protected:
     void startMatch(bool roundReset = false)
     {
         send(script::joinLobby(Lobby));
-        send(script::roster(Lobby, {{"demo", 1, true}, {"brimble", 200, true}, {"quorra", 201, true},
-                                    {"tesk", 202, true}, {"malvo", 203, true}}));
+        send(script::roster(Lobby,
+                            {{"demo", 1, true},
+                             {"brimble", 200, true},
+                             {"quorra", 201, true},
+                             {"tesk", 202, true},
+                             {"malvo", 203, true}}));
         if (roundReset)
             send(script::roundReset(Lobby));
         send(script::MatchUpdate(Lobby)
@@ -141,7 +145,7 @@ protected:
         send(script::playerState(Lobby, {"brimble", 1, 40.0f, 20.0f, 10, 1, {}}));
         send(script::playerState(Lobby, {"quorra", 1, 100.0f, 90.0f, 8, 2, {{7, 1}}}));
         send(script::playerState(Lobby, {"tesk", 1, 318.0f, -120.0f, 8, 1, {{1, 1}}})); // at the right edge
-        send(script::playerState(Lobby, {"malvo", 1, 0, 0, 8, 2, {}, true, 60}));    // docked at base 4
+        send(script::playerState(Lobby, {"malvo", 1, 0, 0, 8, 2, {}, true, 60}));       // docked at base 4
         send(script::itemCreated(Lobby, 1, wire::FirstGemType, -20, -150));
         send(script::itemCreated(Lobby, 2, wire::FirstGemType + 2, 200, 200));
         send(script::itemCreated(Lobby, 3, 2, -200, 40));
@@ -162,7 +166,9 @@ TEST_F(MatchScreen, TheLocalCharacterIsRingedAtTheRoundStartAndWhileRespawning)
     // Ring pixels of a ring (about 1 200 in its band) and of none. The ring lasts three seconds: its shots are
     // bitmaps, quick to take on a busy machine.
     constexpr int Shown = 250, Gone = 20;
-    auto ringed = [](sf::Vector2i at) { return [at](const sf::Image& image) { return ringPixels(image, at) > Shown; }; };
+    auto ringed = [](sf::Vector2i at) {
+        return [at](const sf::Image& image) { return ringPixels(image, at) > Shown; };
+    };
     auto plain = [](sf::Vector2i at) { return [at](const sf::Image& image) { return ringPixels(image, at) < Gone; }; };
 
     // The round starts: the start screen covers the arena for five seconds, then the ring shows for three.
@@ -194,7 +200,8 @@ TEST_F(MatchScreen, ScriptedMatchIsDrawnSteeredAndEndsInResults)
 
     // ---- Phase 2: the arena, its players and items, the timer band.
     const sf::Vector2i plainCell = pixelOf(-290.0f, -290.0f);
-    const sf::Vector2i wallCell = pixelOf(-10.0f * GridSide + 20.0f * 6 + 10.0f, -10.0f * GridSide + 20.0f * 20 + 10.0f);
+    const sf::Vector2i wallCell =
+        pixelOf(-10.0f * GridSide + 20.0f * 6 + 10.0f, -10.0f * GridSide + 20.0f * 20 + 10.0f);
     auto arenaDrawn = [&](const sf::Image& image) {
         const Average wall = averageAround(image, wallCell, 6);
         return wall.r > wall.g + 40.0;
@@ -225,7 +232,8 @@ TEST_F(MatchScreen, ScriptedMatchIsDrawnSteeredAndEndsInResults)
     // ---- Holding W and D steers up and right: PlayerMove 70, -70 at about 500 a second.
     ASSERT_TRUE(display.xdotool({"keydown", "w", "keydown", "d"}));
     ASSERT_TRUE(server->waitUntil([&] { return movesCarrying(server->received(), 70, -70) > 0; }, 10s))
-        << server->count(wire::PlayerMove) << " moves, none steering\n" << client->standardOutput();
+        << server->count(wire::PlayerMove) << " moves, none steering\n"
+        << client->standardOutput();
     server->clearReceived();
     const Clock::time_point from = Clock::now();
     server->waitUntil([] { return false; }, 2s);

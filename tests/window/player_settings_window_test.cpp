@@ -84,10 +84,14 @@ TEST(PlayerSettingsWindow, BoundKeysTheMixAndTheFrameLimitApplyInAMatch)
               "controls.up = I\naudio.music = 0\naudio.master = 50\ndisplay.frame-limit = 15\n");
     const std::string recording = run.file("sound.wav");
     std::ofstream(run.file("alsoft.conf")) << waveDriverConfig(recording);
-    auto client = launchClient(display, {run.path(), {"-token", "demo"},
-                                         {{"RZ_SERVER_HOST", GameServerAddress}, {"RZ_WEB_URL", web.webUrl()},
-                                          {"RZ_FRAME_REPORT", run.file("frames.txt")},
-                                          {"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", run.file("alsoft.conf")}}});
+    auto client = launchClient(display,
+                               {run.path(),
+                                {"-token", "demo"},
+                                {{"RZ_SERVER_HOST", GameServerAddress},
+                                 {"RZ_WEB_URL", web.webUrl()},
+                                 {"RZ_FRAME_REPORT", run.file("frames.txt")},
+                                 {"ALSOFT_DRIVERS", "wave"},
+                                 {"ALSOFT_CONF", run.file("alsoft.conf")}}});
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(server.waitForMessage(wire::Identify, 60s)) << client->standardOutput() << client->standardError();
 
@@ -100,12 +104,21 @@ TEST(PlayerSettingsWindow, BoundKeysTheMixAndTheFrameLimitApplyInAMatch)
         << client->standardOutput();
 
     // The countdown takes the player back to the lobby, whose ticks sound through the master volume of 50.
-    server.sendToClient(std::move(wire::message(wire::MatchUpdate).string(Lobby).i32(wire::KeyCountdownFlag).boolean(true).i32(wire::KeyTimer).u64(4000)));
+    server.sendToClient(std::move(wire::message(wire::MatchUpdate)
+                                      .string(Lobby)
+                                      .i32(wire::KeyCountdownFlag)
+                                      .boolean(true)
+                                      .i32(wire::KeyTimer)
+                                      .u64(4000)));
     std::vector<double> ticks;
-    ASSERT_TRUE(eventually([&] {
-        ticks = soundOnsets(readRecording(recording), 1500, 0.3);
-        return ticks.size() >= 2;
-    }, 30s)) << ticks.size() << " ticks\n" << client->standardOutput();
+    ASSERT_TRUE(eventually(
+        [&] {
+            ticks = soundOnsets(readRecording(recording), 1500, 0.3);
+            return ticks.size() >= 2;
+        },
+        30s))
+        << ticks.size() << " ticks\n"
+        << client->standardOutput();
     const Recording lobby = readRecording(recording);
     const Recording asset = readRecording(std::string(RZ_BUILD_DIR) + "/assets/audio/sound/tick.wav");
     const int assetPeak = peakOf(asset.samples, 0, asset.samples.size());
@@ -161,9 +174,11 @@ protected:
     void launch()
     {
         ASSERT_TRUE(display.ready()) << "Xvfb did not start";
-        client = launchClient(display, {run.path(), {},
-                                        {{"RZ_SERVER_HOST", NobodyAddress},
-                                         {"RZ_WEB_URL", std::string("http://") + NobodyAddress + ":1/"}}});
+        client = launchClient(
+            display,
+            {run.path(),
+             {},
+             {{"RZ_SERVER_HOST", NobodyAddress}, {"RZ_WEB_URL", std::string("http://") + NobodyAddress + ":1/"}}});
         ASSERT_TRUE(client->started());
         ASSERT_TRUE(waitForClientWindow(display, 60s)) << client->standardOutput();
     }
@@ -192,18 +207,23 @@ TEST_F(PlayerSettingsScreen, ClickedChangesAreSavedBesideTheFilesOwnNotesAndAppl
 
     // Mute in background: Off becomes On, and the file keeps its comment and its unknown key.
     clickAt(515, 422);
-    ASSERT_TRUE(waitUntil([&] { return settingsFile().find("audio.mute-in-background = true\n") != std::string::npos; },
-                          20s)) << settingsFile();
+    ASSERT_TRUE(
+        waitUntil([&] { return settingsFile().find("audio.mute-in-background = true\n") != std::string::npos; }, 20s))
+        << settingsFile();
     const std::string saved = settingsFile();
     EXPECT_EQ(saved.rfind("# tuned by hand\nfuture.option = {keep = me}\naudio.effects = 80\n", 0), 0u) << saved;
 
     // Up becomes K; K for Left is refused (it steers up already) and Escape cancels that binding. A key row is
     // clicked, then the key pressed once the row waits for it (lit).
     auto waitingForKey = [&](int rowY) {
-        return screenUntil(display, screenshotPath("settings_binding.png"), [rowY](const sf::Image& image) {
-            const sf::Color glass = meanAround(image, 1628, static_cast<unsigned>(rowY));
-            return glass.b > glass.r + 30;
-        }, 20s).has_value();
+        return screenUntil(
+                   display, screenshotPath("settings_binding.png"),
+                   [rowY](const sf::Image& image) {
+                       const sf::Color glass = meanAround(image, 1628, static_cast<unsigned>(rowY));
+                       return glass.b > glass.r + 30;
+                   },
+                   20s)
+            .has_value();
     };
     clickAt(1722, 182);
     ASSERT_TRUE(waitingForKey(182));
@@ -213,23 +233,29 @@ TEST_F(PlayerSettingsScreen, ClickedChangesAreSavedBesideTheFilesOwnNotesAndAppl
     clickAt(1722, 262);
     ASSERT_TRUE(waitingForKey(262));
     display.pressKey("k");
-    const auto refused = screenUntil(display, screenshotPath("settings_refused.png"), [](const sf::Image& image) {
-        return countNear(image, {1320, 640, 520, 80}, sf::Color(255, 200, 0), 30) > 100; // the amber message
-    }, 20s);
+    const auto refused = screenUntil(
+        display, screenshotPath("settings_refused.png"),
+        [](const sf::Image& image) {
+            return countNear(image, {1320, 640, 520, 80}, sf::Color(255, 200, 0), 30) > 100; // the amber message
+        },
+        20s);
     EXPECT_TRUE(refused) << "no message for a key bound twice";
     display.pressKey("Escape");
     EXPECT_NE(settingsFile().find("controls.left = A\n"), std::string::npos) << settingsFile();
 
     // Windowed: the window is made again at the remembered 1280 x 720, and cannot be made smaller than 800 x 600.
     clickAt(1100, 182);
-    ASSERT_TRUE(waitUntil([&] {
-        const auto geometry = display.windowGeometry("rorezido");
-        return geometry && geometry->width == 1280 && geometry->height == 720;
-    }, 30s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto geometry = display.windowGeometry("rorezido");
+            return geometry && geometry->width == 1280 && geometry->height == 720;
+        },
+        30s));
     EXPECT_NE(settingsFile().find("display.mode = windowed\n"), std::string::npos) << settingsFile();
     ASSERT_TRUE(display.xdotool({"search", "--name", "^rorezido$", "windowsize", "500", "400"}));
-    ASSERT_TRUE(waitUntil([&] { return settingsFile().find("display.window-size = 800 x 600\n") != std::string::npos; },
-                          30s)) << settingsFile();
+    ASSERT_TRUE(
+        waitUntil([&] { return settingsFile().find("display.window-size = 800 x 600\n") != std::string::npos; }, 30s))
+        << settingsFile();
     const auto smallest = display.windowGeometry("rorezido");
     ASSERT_TRUE(smallest);
     EXPECT_EQ(smallest->width, 800u);
@@ -239,10 +265,12 @@ TEST_F(PlayerSettingsScreen, ClickedChangesAreSavedBesideTheFilesOwnNotesAndAppl
     EXPECT_TRUE(client->waitForExit(30s));
     // The next start reads what was saved: windowed at 800 x 600.
     launch();
-    ASSERT_TRUE(waitUntil([&] {
-        const auto geometry = display.windowGeometry("rorezido");
-        return geometry && geometry->width == 800 && geometry->height == 600;
-    }, 30s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto geometry = display.windowGeometry("rorezido");
+            return geometry && geometry->width == 800 && geometry->height == 600;
+        },
+        30s));
     client->signal(SIGTERM);
     EXPECT_TRUE(client->waitForExit(30s));
 }
@@ -259,21 +287,26 @@ TEST_F(PlayerSettingsScreen, AGarbageFileIsSetAsideAndF12SavesTheScreenFromAWind
 
     // The task bar's icon property (set right after the window is mapped): 64 x 64 pixels.
     CommandResult icon;
-    EXPECT_TRUE(waitUntil([&] {
-        icon = runCommand({"xprop", {"-name", "rorezido", "_NET_WM_ICON"}, "", display.environment()});
-        return icon.output.find("Icon (64 x 64)") != std::string::npos;
-    }, 10s, 200ms)) << icon.output.substr(0, 200);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            icon = runCommand({"xprop", {"-name", "rorezido", "_NET_WM_ICON"}, "", display.environment()});
+            return icon.output.find("Icon (64 x 64)") != std::string::npos;
+        },
+        10s, 200ms))
+        << icon.output.substr(0, 200);
 
     ASSERT_TRUE(pointerShownAt(display, 960, 600, screenshotPath("settings_f12_pointer.png"), 40s));
     display.pressKey("F12");
     display.pressKey("F12");
     ASSERT_TRUE(client->waitForOutput("Screenshot saved: screenshots/rorezido-", 30s)) << client->standardOutput();
-    ASSERT_TRUE(waitUntil([&] {
-        int shots = 0;
-        for (const auto& entry : fs::directory_iterator(run.file("screenshots")))
-            shots += entry.path().extension() == ".png";
-        return shots == 2;
-    }, 30s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            int shots = 0;
+            for (const auto& entry : fs::directory_iterator(run.file("screenshots")))
+                shots += entry.path().extension() == ".png";
+            return shots == 2;
+        },
+        30s));
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(run.file("screenshots")))
         names.push_back(entry.path().filename().string());
@@ -291,9 +324,12 @@ TEST_F(PlayerSettingsScreen, AGarbageFileIsSetAsideAndF12SavesTheScreenFromAWind
     if (names[1].compare(0, 24, names[0], 0, 24) == 0) {
         EXPECT_EQ(names[1], names[0].substr(0, 24) + "-2.png");
     }
-    const auto notice = screenUntil(display, screenshotPath("settings_f12_notice.png"), [](const sf::Image& image) {
-        return countNear(image, {30, 1020, 220, 40}, sf::Color::White, 20) > 150; // "Screenshot saved"
-    }, 10s);
+    const auto notice = screenUntil(
+        display, screenshotPath("settings_f12_notice.png"),
+        [](const sf::Image& image) {
+            return countNear(image, {30, 1020, 220, 40}, sf::Color::White, 20) > 150; // "Screenshot saved"
+        },
+        10s);
     EXPECT_TRUE(notice) << "no notice in the bottom left corner";
 
     client->signal(SIGTERM);

@@ -24,8 +24,9 @@ TEST_F(PracticeLobby, PlayLandsInALobbyWithFourBotsAndReadyStartsTheCountdown)
     ASSERT_TRUE(display.ready()) << "Xvfb did not start";
     // Normal speed: the countdown then lasts 10 s, long enough to be seen on a software display.
     PracticeServer server(18700, {"--udp-host", ServerAddress, "--seed", "7"});
-    auto client = launchClient(display, {run.path(), {"-token", "demo"},
-                                         {{"RZ_SERVER_HOST", ServerAddress}, {"RZ_WEB_URL", server.webUrl()}}});
+    auto client = launchClient(
+        display,
+        {run.path(), {"-token", "demo"}, {{"RZ_SERVER_HOST", ServerAddress}, {"RZ_WEB_URL", server.webUrl()}}});
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(client->waitForOutput("Logged in as Orvane user demo (Demo Pilot)\n", 60s)) << client->standardError();
     ASSERT_TRUE(server.waitForLog("Client identified: demo", 60000)) << server.log();
@@ -59,9 +60,12 @@ TEST_F(PracticeLobby, PlayLandsInALobbyWithFourBotsAndReadyStartsTheCountdown)
     // The bots are ready at once; demo's Ready starts the countdown.
     clickAt(readyButton());
     ASSERT_TRUE(server.waitForLog("Countdown started in lobby", 30000)) << server.log();
-    const auto countdown = screenUntil("practice_countdown.png", [](const sf::Image& shot) {
-        return countNear(shot, {450, 640, 480, 200}, sf::Color(255, 200, 0), 30) > 50;
-    }, 9s);
+    const auto countdown = screenUntil(
+        "practice_countdown.png",
+        [](const sf::Image& shot) {
+            return countNear(shot, {450, 640, 480, 200}, sf::Color(255, 200, 0), 30) > 50;
+        },
+        9s);
     EXPECT_TRUE(countdown) << "\"GAME STARTS IN\" was not shown";
 
     client->signal(SIGTERM);

@@ -55,8 +55,9 @@ TEST_F(PracticeMatch, PlayReadyAMatchTheResultsAndTheLobbyAgainWithTheStatistics
     }();
     const server::Statistics before = server::Database(server.databasePath()).statistics(demoId);
 
-    auto client = launchClient(display, {run.path(), {"-token", "demo"},
-                                         {{"RZ_SERVER_HOST", ServerAddress}, {"RZ_WEB_URL", server.webUrl()}}});
+    auto client = launchClient(
+        display,
+        {run.path(), {"-token", "demo"}, {{"RZ_SERVER_HOST", ServerAddress}, {"RZ_WEB_URL", server.webUrl()}}});
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(server.waitForLog("Client identified: demo", 60000)) << server.log();
 
@@ -71,11 +72,13 @@ TEST_F(PracticeMatch, PlayReadyAMatchTheResultsAndTheLobbyAgainWithTheStatistics
     display.xdotool({"keydown", "d"}); // D: right, with the default bindings
     ASSERT_TRUE(server.waitForLog("Round started in lobby", 30000)) << server.log();
     const Clock::time_point roundStarted = Clock::now();
-    EXPECT_TRUE(screenUntil("practice_match_arena.png", bigRedCell, 15s)) << "the arena with its raised cells was not shown";
+    EXPECT_TRUE(screenUntil("practice_match_arena.png", bigRedCell, 15s))
+        << "the arena with its raised cells was not shown";
     // The picture of a match in play: six seconds into the round, when the bots have spread out from their bases.
-    EXPECT_TRUE(screenUntil("practice_match_play.png", [&](const sf::Image& shot) {
-        return Clock::now() - roundStarted >= 6s && bigRedCell(shot);
-    }, 20s)) << "no arena six seconds into the round";
+    EXPECT_TRUE(screenUntil(
+        "practice_match_play.png",
+        [&](const sf::Image& shot) { return Clock::now() - roundStarted >= 6s && bigRedCell(shot); }, 20s))
+        << "no arena six seconds into the round";
 
     ASSERT_TRUE(server.waitForLog("Match over in lobby", 60000)) << server.log();
     display.xdotool({"keyup", "d"});

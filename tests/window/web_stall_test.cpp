@@ -100,8 +100,8 @@ class WebStall : public ClientScreenFixture {
 protected:
     void launch(FakeWebService& web, FakeGameServer& server, const std::string& frameReport = std::string())
     {
-        std::map<std::string, std::string> environment = {{"RZ_SERVER_HOST", server.address()},
-                                                          {"RZ_WEB_URL", web.webUrl()}, {"ALSOFT_DRIVERS", "null"}};
+        std::map<std::string, std::string> environment = {
+            {"RZ_SERVER_HOST", server.address()}, {"RZ_WEB_URL", web.webUrl()}, {"ALSOFT_DRIVERS", "null"}};
         if (!frameReport.empty())
             environment["RZ_FRAME_REPORT"] = frameReport;
         client = launchClient(display, {run.path(), {"-token", "demo"}, environment});
@@ -157,9 +157,10 @@ TEST_F(WebStall, AStalledServiceHoldsNoFrameNoPongAndNoScreen)
 
     // Stats opens at once with the spinner, then the charts once the statistics land.
     clickAt(statsButton().x, statsButton().y);
-    ASSERT_TRUE(screenUntil("stall_stats_loading.png", [](const sf::Image& shot) {
-        return spinnerPixels(shot) > 500 && !chartsShown(shot);
-    }, 6s)) << "no loading indicator while the statistics stall";
+    ASSERT_TRUE(screenUntil(
+        "stall_stats_loading.png",
+        [](const sf::Image& shot) { return spinnerPixels(shot) > 500 && !chartsShown(shot); }, 6s))
+        << "no loading indicator while the statistics stall";
     ASSERT_TRUE(screenUntil("stall_stats_charts.png", chartsShown, 30s));
     display.pressKey("Escape");
 
@@ -172,10 +173,14 @@ TEST_F(WebStall, AStalledServiceHoldsNoFrameNoPongAndNoScreen)
     EXPECT_LT(Clock::now() - rosterSent, std::chrono::milliseconds(StallMilliseconds)) << "pinged during the stall";
 
     // Once the service answers: alice's card takes her rank colour (green) and her picture (magenta).
-    const auto landed = screenUntil("stall_lobby_landed.png", [](const sf::Image& shot) {
-        const sf::Color band = shot.getPixel(54, 140 + 112 + 50); // the card's edge, left of the picture
-        return band.g > 150 && band.r < 80 && countNear(shot, {0, 140 + 112, 420, 112}, sf::Color(255, 0, 255), 30) > 200;
-    }, 40s);
+    const auto landed = screenUntil(
+        "stall_lobby_landed.png",
+        [](const sf::Image& shot) {
+            const sf::Color band = shot.getPixel(54, 140 + 112 + 50); // the card's edge, left of the picture
+            return band.g > 150 && band.r < 80
+                && countNear(shot, {0, 140 + 112, 420, 112}, sf::Color(255, 0, 255), 30) > 200;
+        },
+        40s);
     EXPECT_TRUE(landed) << "alice's colour and avatar never appeared";
 
     // Frames flowed all along: every second of the report presented frames, none of them held for long.
@@ -220,7 +225,8 @@ TEST_F(WebStall, ARefusingOrFailingServiceLeavesDefaultsAndStatisticsUnavailable
         FakeGameServer server(c.gameServer);
         server.answerPings(true);
         std::map<std::string, std::string> environment = {
-            {"RZ_SERVER_HOST", server.address()}, {"ALSOFT_DRIVERS", "null"},
+            {"RZ_SERVER_HOST", server.address()},
+            {"ALSOFT_DRIVERS", "null"},
             {"RZ_WEB_URL", c.refuses ? "http://127.0.0.1:" + std::to_string(closedPort) + "/" : web.webUrl()}};
         client = launchClient(display, {run.path(), {"-token", "demo"}, environment});
         ASSERT_TRUE(client->started());
@@ -230,7 +236,8 @@ TEST_F(WebStall, ARefusingOrFailingServiceLeavesDefaultsAndStatisticsUnavailable
         clickAt(statsButton().x, statsButton().y);
         ASSERT_TRUE(screenUntil("fail_stats.png", unavailableShown, 20s));
         display.pressKey("Escape");
-        ASSERT_TRUE(screenUntil("fail_menu.png", [](const sf::Image& shot) { return !unavailableShown(shot); }, 20s));
+        ASSERT_TRUE(screenUntil(
+            "fail_menu.png", [](const sf::Image& shot) { return !unavailableShown(shot); }, 20s));
 
         server.sendToClient(std::move(wire::message(wire::JoinLobby).string(LobbyId)));
         server.sendToClient(rosterOf({{"demo", 1}, {"alice", 7}}));

@@ -124,8 +124,7 @@ void drawFireball(SpriteBatch& batch, const ArenaSnapshot& snapshot, const Playe
         batch.ring(fireball.position, FireballCloakSight, 1.0f, CloakRingColour);
 }
 
-void drawGearlet(sf::RenderTarget& target, SpriteBatch& batch, const ArenaSnapshot& snapshot, const PlayerView& gearlet,
-                 const ArenaClock& clock)
+void drawGearlet(sf::RenderTarget& target, SpriteBatch& batch, const ArenaSnapshot& snapshot, const PlayerView& gearlet)
 {
     if (!visibleTo(snapshot, gearlet))
         return;
@@ -148,7 +147,7 @@ void drawGearlet(sf::RenderTarget& target, SpriteBatch& batch, const ArenaSnapsh
             batch.disc(textures().shield, copies.positions[i], 2.0f * radius, sf::Color(255, 255, 255, 128));
 }
 
-void drawPlayers(sf::RenderTarget& target, SpriteBatch& batch, const ArenaSnapshot& snapshot, const ArenaClock& clock)
+void drawPlayers(sf::RenderTarget& target, SpriteBatch& batch, const ArenaSnapshot& snapshot)
 {
     for (const PlayerView& player : snapshot.players) {
         if (player.docked) {
@@ -157,7 +156,7 @@ void drawPlayers(sf::RenderTarget& target, SpriteBatch& batch, const ArenaSnapsh
         } else if (player.isFireball()) {
             drawFireball(batch, snapshot, player);
         } else if (player.lives > 0 && player.isGearlet()) {
-            drawGearlet(target, batch, snapshot, player, clock);
+            drawGearlet(target, batch, snapshot, player);
         }
     }
 }
@@ -257,7 +256,7 @@ void drawArena(sf::RenderTarget& target, const ArenaSnapshot& snapshot, float wi
         SpriteBatch batch(target);
         target.setView(worldView(snapshot.grid, frame, windowWidth, windowHeight));
         drawLocalMarker(batch, snapshot, clock.localMarkerMilliseconds);
-        drawPlayers(target, batch, snapshot, clock);
+        drawPlayers(target, batch, snapshot);
         drawItems(batch, snapshot, clock);
     }
     matchDrawCalls() += drawParticleLayer(target, EffectLayer);

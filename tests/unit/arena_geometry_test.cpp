@@ -122,6 +122,17 @@ TEST(FloorGeometry, OneByOneGridFillsTheWholeArenaWithOneTile)
 namespace rz {
 namespace {
 
+// A player of `team` at (x, y), cloaked or not, docked or not.
+PlayerView playerOf(std::int32_t team, sf::Vector2f position, bool cloak, bool docked = false)
+{
+    PlayerView player;
+    player.team = team;
+    player.position = position;
+    player.cloak = cloak;
+    player.docked = docked;
+    return player;
+}
+
 // Who sees a cloaked player: the viewer is the local player of the snapshot.
 TEST(CloakVisibility, FireballHidesFromFarOrDockedGearletsAndGearletsFromAFarFireball)
 {
@@ -131,11 +142,8 @@ TEST(CloakVisibility, FireballHidesFromFarOrDockedGearletsAndGearletsFromAFarFir
         snapshot.localPlayer = 0;
         return snapshot;
     };
-    PlayerView gearlet;
-    gearlet.team = 2;
-    PlayerView fireball;
-    fireball.team = 0;
-    fireball.cloak = true;
+    const PlayerView gearlet = playerOf(wire::TeamBlue, {0, 0}, false);
+    const PlayerView fireball = playerOf(wire::TeamFireball, {0, 0}, false);
 
     const struct {
         const char* what;
@@ -143,75 +151,14 @@ TEST(CloakVisibility, FireballHidesFromFarOrDockedGearletsAndGearletsFromAFarFir
         PlayerView other;
         bool visible;
     } cases[] = {
-        {"cloaked Fireball 80 away", gearlet,
-         [&] {
-             auto f = fireball;
-             f.position = {80, 0};
-             return f;
-         }(),
-         true},
-        {"cloaked Fireball 81 away", gearlet,
-         [&] {
-             auto f = fireball;
-             f.position = {81, 0};
-             return f;
-         }(),
-         false},
-        {"cloaked Fireball near a docked Gearlet",
-         [&] {
-             auto g = gearlet;
-             g.docked = true;
-             return g;
-         }(),
-         [&] {
-             auto f = fireball;
-             f.position = {5, 0};
-             return f;
-         }(),
-         false},
-        {"Fireball without cloak far away", gearlet,
-         [&] {
-             auto f = fireball;
-             f.cloak = false;
-             f.position = {300, 0};
-             return f;
-         }(),
-         true},
-        {"cloaked Gearlet 45 from the Fireball",
-         [&] {
-             auto f = fireball;
-             f.cloak = false;
-             return f;
-         }(),
-         [&] {
-             auto g = gearlet;
-             g.cloak = true;
-             g.position = {0, 45};
-             return g;
-         }(),
-         true},
-        {"cloaked Gearlet 46 from the Fireball",
-         [&] {
-             auto f = fireball;
-             f.cloak = false;
-             return f;
-         }(),
-         [&] {
-             auto g = gearlet;
-             g.cloak = true;
-             g.position = {0, 46};
-             return g;
-         }(),
-         false},
-        {"cloaked Gearlet seen by another Gearlet", gearlet,
-         [&] {
-             auto g = gearlet;
-             g.team = 3;
-             g.cloak = true;
-             g.position = {0, 300};
-             return g;
-         }(),
-         true},
+        {"cloaked Fireball 80 away", gearlet, playerOf(wire::TeamFireball, {80, 0}, true), true},
+        {"cloaked Fireball 81 away", gearlet, playerOf(wire::TeamFireball, {81, 0}, true), false},
+        {"cloaked Fireball near a docked Gearlet", playerOf(wire::TeamBlue, {0, 0}, false, true),
+         playerOf(wire::TeamFireball, {5, 0}, true), false},
+        {"Fireball without cloak far away", gearlet, playerOf(wire::TeamFireball, {300, 0}, false), true},
+        {"cloaked Gearlet 45 from the Fireball", fireball, playerOf(wire::TeamBlue, {0, 45}, true), true},
+        {"cloaked Gearlet 46 from the Fireball", fireball, playerOf(wire::TeamBlue, {0, 46}, true), false},
+        {"cloaked Gearlet seen by another Gearlet", gearlet, playerOf(wire::TeamRed, {0, 300}, true), true},
     };
     for (const auto& c : cases) {
         const ArenaSnapshot snapshot = scene(c.local, c.other);

@@ -140,8 +140,21 @@ wire::Writer roundReset(const std::string& lobbyId)
 wire::Writer hit(const std::string& lobbyId, const std::string& name, std::int16_t x, std::int16_t y)
 {
     wire::Writer writer = wire::message(wire::MatchEvent);
-    writer.string(lobbyId).u32(2).string(name).i16(x).i16(y);
+    writer.string(lobbyId).u32(wire::EventHit).string(name).i16(x).i16(y);
     return writer;
+}
+
+MatchUpdate classicMatchOfDemoAndBrimble(const std::string& lobbyId)
+{
+    const std::vector<std::uint8_t> cells(16 * 16, 0);
+    MatchUpdate update(lobbyId);
+    update.gameMode(wire::GameModeClassic)
+        .grid(16, 16, cells)
+        .teamBases({{0, {0, 0}}, {1, {-100, -100}}})
+        .teams({{"demo", 1}, {"brimble", 0}})
+        .timer(183'000)
+        .phase(wire::MatchPhase::Running);
+    return update;
 }
 
 } // namespace rz::test::script

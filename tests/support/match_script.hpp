@@ -37,6 +37,10 @@ private:
     wire::Writer writer;
 };
 
+// A Classic match running on an empty 16 x 16 floor: "demo" (team 1, base at -100, -100) against the Fireball
+// "brimble" (base at the middle), three minutes and three seconds left.
+MatchUpdate classicMatchOfDemoAndBrimble(const std::string& lobbyId);
+
 struct PlayerState {
     std::string name;
     std::uint64_t sequence = 1;

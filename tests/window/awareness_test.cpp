@@ -468,14 +468,7 @@ TEST(AwareMatch, ASilentServerShowsConnectionUnstableUntilTheStreamResumes)
     const std::string lobby = "Aware-3";
     server.sendToClient(script::joinLobby(lobby));
     server.sendToClient(script::roster(lobby, {{"demo", 1, true}, {"brimble", 200, true}}));
-    const std::vector<std::uint8_t> cells(16 * 16, 0);
-    server.sendToClient(script::MatchUpdate(lobby)
-                            .gameMode(wire::GameModeClassic)
-                            .grid(16, 16, cells)
-                            .teamBases({{0, {0, 0}}, {1, {-100, -100}}})
-                            .teams({{"demo", 1}, {"brimble", 0}})
-                            .timer(183'000)
-                            .phase(wire::MatchPhase::Running));
+    server.sendToClient(script::classicMatchOfDemoAndBrimble(lobby));
 
     // The state stream at 60 a second, on its own thread, until the test ends.
     std::atomic<bool> streaming{true};

@@ -129,14 +129,7 @@ TEST(PlayerSettingsWindow, BoundKeysTheMixAndTheFrameLimitApplyInAMatch)
     EXPECT_LT(ratio, 0.58) << "the tick at master 50 %";
 
     // The match: its music plays at volume 0 (the recording stays silent) and the rebound key steers.
-    const std::vector<std::uint8_t> cells(16 * 16, 0);
-    server.sendToClient(script::MatchUpdate(Lobby)
-                            .gameMode(wire::GameModeClassic)
-                            .grid(16, 16, cells)
-                            .teamBases({{0, {0, 0}}, {1, {-100, -100}}})
-                            .teams({{"demo", 1}, {"brimble", 0}})
-                            .timer(183'000)
-                            .phase(wire::MatchPhase::Running));
+    server.sendToClient(script::classicMatchOfDemoAndBrimble(Lobby));
     server.sendToClient(script::playerState(Lobby, {"demo", 1, -60.0f, -60.0f, 8, 3, {}}));
     server.sendToClient(script::playerState(Lobby, {"brimble", 1, 60.0f, 60.0f, 10, 3, {}}));
     ASSERT_TRUE(server.syncWithClient(10s));

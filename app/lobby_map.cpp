@@ -3,6 +3,7 @@
 #include "app/lobby_panels.hpp"
 
 #include "match/match_group.hpp"
+#include "match/particle_atlas.hpp"
 #include "match/particle_store.hpp"
 #include "resources/asset_store.hpp"
 
@@ -70,7 +71,7 @@ void drawLobbyMap(sf::RenderTarget& target, const LobbyLayout& layout)
     flameView.setViewport({layout.map.left / targetSize.x, layout.map.top / targetSize.y,
                            layout.map.width / targetSize.x, layout.map.height / targetSize.y});
     target.setView(flameView);
-    drawParticles(target, EffectLayer);
+    drawParticleLayer(target, EffectLayer);
     target.setView(saved);
 }
 

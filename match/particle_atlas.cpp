@@ -19,6 +19,11 @@ namespace {
 constexpr unsigned AtlasCell = 128; // puffs are drawn a few dozen pixels wide: 128 keeps every detail shown
 constexpr unsigned CellPadding = 2; // transparent border, so smoothing never pulls in a neighbour
 constexpr unsigned AtlasColumns = 8;
+
+bool drawnOnlyThroughAtlas(const std::string& name)
+{
+    return name.rfind("particle/smoke/", 0) == 0 || name.rfind("particle/fire/", 0) == 0;
+}
 }
 
 const sf::BlendMode PremultipliedBlend(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha, sf::BlendMode::Add,
@@ -108,11 +113,24 @@ ParticleAtlas& particleAtlas()
         }
         made.texture.loadFromImage(sheet);
         made.texture.setSmooth(true);
-        for (const std::string& name : names)
-            releaseImage(name); // the cells are copied; the full-size pixels are not read again
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            releaseImage(names[i]); // the cells are copied; the full-size pixels are not read again
+            const sf::Texture* source = &getTexture(names[i]);
+            if (drawnOnlyThroughAtlas(names[i]) && made.places.count(source) > 0)
+                releaseTexturePixels(names[i]);
+        }
         return made;
     }();
     return atlas;
+}
+
+sf::Vector2u particleTextureSize(const sf::Texture* texture)
+{
+    const AtlasPlaces& places = particleAtlas().places;
+    if (const auto found = places.find(texture); found != places.end())
+        return sf::Vector2u(static_cast<unsigned>(found->second.sourceSize.x),
+                            static_cast<unsigned>(found->second.sourceSize.y));
+    return texture->getSize();
 }
 
 std::vector<ParticleRun> mergeIntoAtlasRuns(ParticleGeometry& geometry, const AtlasPlaces& places,
@@ -152,7 +170,7 @@ std::size_t drawParticleLayer(sf::RenderTarget& target, std::size_t layer)
     const ParticleAtlas& atlas = particleAtlas();
     ParticleStore& store = particleStore();
     std::lock_guard<std::mutex> lock(store.guard);
-    buildParticleGeometry(store.layers[layer], store.geometry);
+    buildParticleGeometry(store.layers[layer], store.geometry, particleTextureSize);
     const std::vector<ParticleRun> runs = mergeIntoAtlasRuns(store.geometry, atlas.places, &atlas.texture);
     for (const ParticleRun& run : runs) {
         sf::RenderStates states(run.blend);

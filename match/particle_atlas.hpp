@@ -49,8 +49,12 @@ sf::Color premultipliedColour(sf::Color colour, const sf::BlendMode& blend);
 // Whether particles of this blend mode can join an atlas run.
 bool atlasBlend(const sf::BlendMode& blend);
 
-// Built on first use from the asset store's images.
+// Built on first use from the asset store's images. The smoke and fire puffs are drawn nowhere else, so their
+// full-size textures then shrink to one pixel (a megabyte each); particles still name them, and the geometry takes
+// their sizes from the atlas.
 ParticleAtlas& particleAtlas();
+// A texture's size as particles see it: an atlas source's own size, else the texture's.
+sf::Vector2u particleTextureSize(const sf::Texture* texture);
 
 // Rewrites the geometry's atlas batches to atlas coordinates and colours and merges neighbouring ones; the runs
 // left, in order, are what to draw. Textures not in `atlas` keep their batch.

@@ -1,7 +1,5 @@
 #include "match/particle_store.hpp"
 
-#include <SFML/Graphics/RenderTarget.hpp>
-
 #include <cstddef>
 
 namespace rz {
@@ -45,20 +43,6 @@ void updateParticles()
             ++kept;
         }
         layer.erase(layer.begin() + static_cast<std::ptrdiff_t>(kept), layer.end());
-    }
-}
-
-void drawParticles(sf::RenderTarget& target, std::size_t layer)
-{
-    if (layer >= ParticleLayerCount)
-        return;
-    ParticleStore& store = particleStore();
-    std::lock_guard<std::mutex> lock(store.guard);
-    buildParticleGeometry(store.layers[layer], store.geometry);
-    for (const ParticleBatch& batch : store.geometry.batches) {
-        sf::RenderStates states(batch.blend);
-        states.texture = batch.texture;
-        target.draw(&store.geometry.vertices[batch.firstVertex], batch.vertexCount, sf::Triangles, states);
     }
 }
 

@@ -8,10 +8,6 @@
 #include <mutex>
 #include <vector>
 
-namespace sf {
-class RenderTarget;
-}
-
 namespace rz {
 
 constexpr std::size_t ParticleLayerCount = 3;
@@ -30,8 +26,6 @@ void addParticle(const Particle& particle);
 void addParticles(const std::vector<Particle>& particles);
 // Once per frame, before the screen is drawn.
 void updateParticles();
-// Draws one layer with the view in force.
-void drawParticles(sf::RenderTarget& target, std::size_t layer);
 // Waits for the guard and empties all three layers at once: a clear deferred to the next update would also take
 // whatever was added in between (the lobby flame of the same phase change).
 void clearParticles();

@@ -185,9 +185,23 @@ void releaseImage(const std::string& name)
     if (name == placeholderName || !s.imageReaders.erase(name))
         return;
     if (auto found = s.images.find(name); found != s.images.end() && s.textures.count(name) > 0) {
-        found->second = sf::Image(); // the entry stays, so a reference still held sees an empty image
+        // The entry stays, so a reference still held sees an empty image. Assigning an empty sf::Image would
+        // copy its empty pixel vector and keep the capacity; create(0, 0) swaps the buffer away.
+        found->second.create(0, 0);
         returnFreedPages();
     }
+}
+
+void releaseTexturePixels(const std::string& name)
+{
+    AssetStore& s = store();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    const auto found = s.textures.find(name);
+    if (name == placeholderName || found == s.textures.end() || !found->second.create(1, 1))
+        return;
+    const sf::Uint8 clear[4] = {0, 0, 0, 0};
+    found->second.update(clear);
+    returnFreedPages();
 }
 
 sf::Font& getFont(const std::string& name)

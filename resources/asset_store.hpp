@@ -35,6 +35,10 @@ sf::Texture& getTexture(const std::string& name);
 sf::Image& getImage(const std::string& name);
 // The caller of getImage is done with the pixels: they are let go (the entry stays, empty) until asked again.
 void releaseImage(const std::string& name);
+// The texture is drawn only through a copy made elsewhere (the particle atlas): its storage shrinks to one clear
+// pixel. The entry and its address stay, so it still names what it named. Unknown names and the placeholder are
+// left alone.
+void releaseTexturePixels(const std::string& name);
 // Tries name.otf then name.ttf under the font directory; an empty font when neither loads (never retried).
 sf::Font& getFont(const std::string& name);
 // Decodes one file of the texture directory into the image cache under name; file "" means name + ".png".

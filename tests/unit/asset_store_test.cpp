@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <filesystem>
 #include <thread>
 
@@ -54,6 +55,7 @@ public:
         writeImage(texture / "envir.png", 2, 2, sf::Color::Green);
         writeImage(texture / "threads/shared.png", 3, 3, sf::Color::Blue);
         writeImage(texture / "memory/plain.png", 4, 2, sf::Color(1, 2, 3));
+        writeImage(texture / "memory/large.png", 512, 512, sf::Color(4, 5, 6));
         sf::Image sheet; // 2 x 2 frames of 32 x 32, each its own colour
         sheet.create(64, 64);
         for (unsigned y = 0; y < 64; ++y)
@@ -140,6 +142,33 @@ TEST(AssetStore, PixelsStayDecodedOnlyForTheNamesThatReadThem)
     EXPECT_EQ(image.getSize(), sf::Vector2u(0, 0)) << "a reference still held sees an empty image";
     EXPECT_EQ(getTexture("memory/plain").copyToImage().getPixel(0, 0), sf::Color(1, 2, 3)) << "the texture is whole";
     EXPECT_EQ(getImage("memory/plain").getPixel(0, 0), sf::Color(1, 2, 3)) << "asked again: decoded again";
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define RZ_OWN_ALLOCATOR 0 // the sanitizers' allocators do not report through mallinfo2
+#else
+#define RZ_OWN_ALLOCATOR 1
+#endif
+
+// Bytes the C allocator has handed out and not had back.
+std::size_t bytesInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+TEST(AssetStore, ReleasingAnImageGivesItsPixelsBackToTheAllocator)
+{
+    if (!RZ_OWN_ALLOCATOR)
+        GTEST_SKIP() << "allocator counts are not available under a sanitizer";
+    const std::size_t pixelBytes = 512 * 512 * 4;
+    getTexture("memory/large");
+    const std::size_t before = bytesInUse();
+    ASSERT_EQ(getImage("memory/large").getSize(), sf::Vector2u(512, 512));
+    const std::size_t decoded = bytesInUse();
+    EXPECT_GE(decoded, before + pixelBytes);
+    releaseImage("memory/large");
+    EXPECT_LE(bytesInUse() + pixelBytes, decoded) << "an empty image still holding its old pixel buffer";
 }
 
 TEST(AssetStore, AMissingTextureIsThePlaceholderAndIsNeverProbedAgain)

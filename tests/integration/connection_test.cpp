@@ -22,6 +22,18 @@ wire::Writer validPong()
     return std::move(wire::message(wire::Pong).i32(wire::PongCheckValue));
 }
 
+// The state of player "p" in a lobby the client is not in: no effects, not docked.
+wire::Writer stateOfPlayerElsewhere(std::uint64_t sequence)
+{
+    wire::Writer writer = wire::message(wire::PlayerMove);
+    wire::PlayerMoveState state;
+    state.sequence = sequence;
+    state.radius = 5;
+    state.lives = 3;
+    wire::writePlayerMove(writer, {"elsewhere", "p"}, state);
+    return writer;
+}
+
 std::string identifyToken(const ReceivedDatagram& datagram)
 {
     wire::Reader body = datagram.body();
@@ -314,20 +326,7 @@ TEST(Connection, AnyDatagramFromTheServerRestartsTheContactClockButNotOneFromAno
     };
     const Case cases[] = {
         {"a Pong without the check value", wire::message(wire::Pong).i32(0).bytes(), true},
-        {"the state of a player in another lobby",
-         wire::message(wire::PlayerMove)
-             .string("elsewhere")
-             .string("p")
-             .u64(9)
-             .i32(0)
-             .i32(0)
-             .u8(5)
-             .u8(3)
-             .u16(0)
-             .boolean(false)
-             .u8(0)
-             .bytes(),
-         true},
+        {"the state of a player in another lobby", stateOfPlayerElsewhere(9).bytes(), true},
         {"an unknown opcode", wire::Writer().u32(9999).bytes(), true},
         {"a datagram shorter than an opcode", {0, 0}, true},
         {"a valid Pong from another host", validPong().bytes(), false},
@@ -368,17 +367,7 @@ TEST(Connection, PlayerStatesStreamingInKeepTheLinkWhileNoPongArrives)
     std::uint64_t sequence = 0;
     bool kept = true;
     while (kept && Clock::now() < until) {
-        server.sendToClient(std::move(wire::message(wire::PlayerMove)
-                                          .string("elsewhere")
-                                          .string("p")
-                                          .u64(++sequence)
-                                          .i32(0)
-                                          .i32(0)
-                                          .u8(5)
-                                          .u8(3)
-                                          .u16(0)
-                                          .boolean(false)
-                                          .u8(0)));
+        server.sendToClient(stateOfPlayerElsewhere(++sequence));
         std::this_thread::sleep_for(16ms); // the server's pace
         checkLossOfContact();              // the frame loop's check
         kept = connection().identified.load() && connection().clientState.load() == ClientState::InLobby;

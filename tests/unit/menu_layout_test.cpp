@@ -12,38 +12,25 @@ using Rect = sf::FloatRect;
 
 TEST(MainMenuLayout, EveryScaledSizeIsTruncatedBeforeItIsAdded)
 {
+    // One resolution in two rows: the three buttons, then the two panels and the first separator.
+    // clang-format off
     const struct {
         float width, height;
         Rect quit, stats, play, list, card;
         float firstSeparatorY;
     } cases[] = {
-        {1920,
-         1080,
-         {750, 975, 300, 75},
-         {1100, 975, 300, 75},
-         {1450, 975, 300, 75},
-         {750, 80, 1120, 865},
-         {50, 80, 600, 970},
-         80 + 7 + 48},
+        // w     h      quit                    stats                   play
+        //              list                    card                    first separator
+        {1920, 1080, {750, 975, 300, 75},   {1100, 975, 300, 75},   {1450, 975, 300, 75},
+                     {750, 80, 1120, 865},  {50, 80, 600, 970},     80 + 7 + 48},
         // sx = sy = 4/3: m 66 (not 66.67), so "Quit" sits at 800 + 3 x 66.
-        {2560,
-         1440,
-         {998, 1300, 400, 100},
-         {1464, 1300, 400, 100},
-         {1930, 1300, 400, 100},
-         {998, 90, 1496, 1170},
-         {66, 90, 800, 1310},
-         90 + 7 + 64},
+        {2560, 1440, {998, 1300, 400, 100}, {1464, 1300, 400, 100}, {1930, 1300, 400, 100},
+                     {998, 90, 1496, 1170}, {66, 90, 800, 1310},    90 + 7 + 64},
         // sx = 2/3, sy = 0.948: m 33, bw 200, bh 71, bm 28, lw 400.
-        {1280,
-         1024,
-         {499, 925, 200, 71},
-         {732, 925, 200, 71},
-         {965, 925, 200, 71},
-         {499, 78, 748, 819},
-         {33, 78, 400, 918},
-         78 + 7 + 48 * (1024.0f / 1080.0f)},
+        {1280, 1024, {499, 925, 200, 71},   {732, 925, 200, 71},    {965, 925, 200, 71},
+                     {499, 78, 748, 819},   {33, 78, 400, 918},     78 + 7 + 48 * (1024.0f / 1080.0f)},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const LayoutScale scale = layoutScaleFor(c.width, c.height);
         const MainMenuLayout layout = mainMenuLayout(c.width, c.height, scale.sx, scale.sy);

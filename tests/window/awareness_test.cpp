@@ -8,6 +8,7 @@
 #include "tests/support/match_script.hpp"
 #include "tests/support/practice_server.hpp"
 #include "tests/support/screen_checks.hpp"
+#include "tests/support/sound_recording_client.hpp"
 #include "tests/support/text_match.hpp"
 #include "tests/support/wave_recording.hpp"
 
@@ -113,15 +114,8 @@ TEST(Awareness, LossInQueueTimeAndACallBackFromTheBackground)
     ClientRunDirectory run;
     // The rest of the sound is silenced in the background; the chime must be heard all the same.
     std::ofstream(run.file("settings.ini")) << "audio.mute-in-background = true\n";
-    const std::string recording = run.file("sound.wav");
-    std::ofstream(run.file("alsoft.conf")) << waveDriverConfig(recording);
-    auto client = launchClient(display,
-                               {run.path(),
-                                {"-token", "demo"},
-                                {{"RZ_SERVER_HOST", server.address()},
-                                 {"RZ_WEB_URL", web.webUrl()},
-                                 {"ALSOFT_DRIVERS", "wave"},
-                                 {"ALSOFT_CONF", run.file("alsoft.conf")}}});
+    const std::string recording = soundRecordingIn(run);
+    auto client = launchDemoRecordingSound(display, run, server.address(), web.webUrl());
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(server.waitForMessage(wire::Identify, 60s)) << client->standardOutput() << client->standardError();
     ASSERT_TRUE(waitForClientWindow(display, 60s));

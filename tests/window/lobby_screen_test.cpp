@@ -4,12 +4,12 @@
 #include "tests/support/fake_game_server.hpp"
 #include "tests/support/practice_server.hpp"
 #include "tests/support/screen_checks.hpp"
+#include "tests/support/sound_recording_client.hpp"
 #include "tests/support/wave_recording.hpp"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 
 namespace rz::test {
 namespace {
@@ -45,15 +45,8 @@ TEST(LobbyScreen, ShowsTheLobbyAndSendsTheUsersActions)
     server.answerPings(true);
     ClientRunDirectory run;
     // The client's sound goes to a WAV file: the countdown's ticks are heard there.
-    const std::string recording = run.file("sound.wav");
-    std::ofstream(run.file("alsoft.conf")) << waveDriverConfig(recording);
-    auto client = launchClient(display,
-                               {run.path(),
-                                {"-token", "demo"},
-                                {{"RZ_SERVER_HOST", server.address()},
-                                 {"RZ_WEB_URL", web.webUrl()},
-                                 {"ALSOFT_DRIVERS", "wave"},
-                                 {"ALSOFT_CONF", run.file("alsoft.conf")}}});
+    const std::string recording = soundRecordingIn(run);
+    auto client = launchDemoRecordingSound(display, run, server.address(), web.webUrl());
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(server.waitForMessage(wire::Identify, 60s)) << client->standardOutput() << client->standardError();
 

@@ -7,6 +7,7 @@
 #include "tests/support/match_script.hpp"
 #include "tests/support/practice_server.hpp"
 #include "tests/support/screen_checks.hpp"
+#include "tests/support/sound_recording_client.hpp"
 #include "tests/support/wave_recording.hpp"
 
 #include <gtest/gtest.h>
@@ -82,16 +83,9 @@ TEST(PlayerSettingsWindow, BoundKeysTheMixAndTheFrameLimitApplyInAMatch)
     ClientRunDirectory run;
     writeText(run.file("settings.ini"),
               "controls.up = I\naudio.music = 0\naudio.master = 50\ndisplay.frame-limit = 15\n");
-    const std::string recording = run.file("sound.wav");
-    std::ofstream(run.file("alsoft.conf")) << waveDriverConfig(recording);
-    auto client = launchClient(display,
-                               {run.path(),
-                                {"-token", "demo"},
-                                {{"RZ_SERVER_HOST", GameServerAddress},
-                                 {"RZ_WEB_URL", web.webUrl()},
-                                 {"RZ_FRAME_REPORT", run.file("frames.txt")},
-                                 {"ALSOFT_DRIVERS", "wave"},
-                                 {"ALSOFT_CONF", run.file("alsoft.conf")}}});
+    const std::string recording = soundRecordingIn(run);
+    auto client = launchDemoRecordingSound(display, run, GameServerAddress, web.webUrl(),
+                                           {{"RZ_FRAME_REPORT", run.file("frames.txt")}});
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(server.waitForMessage(wire::Identify, 60s)) << client->standardOutput() << client->standardError();
 

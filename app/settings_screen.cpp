@@ -230,6 +230,18 @@ bool smallButton(const Pass& pass, const std::string& label, float x, float y, f
     return false;
 }
 
+// A labelled "On"/"Off" button, lit while on; a click flips the setting and saves the draft.
+void toggleRow(const Pass& pass, const Row& row, const std::string& label, PlayerSettings& draft,
+               bool PlayerSettings::*setting)
+{
+    drawLabel(pass, label, row.left, row.top + 8.0f * row.sy, row.sy);
+    const float width = 140.0f * row.sx;
+    if (smallButton(pass, draft.*setting ? "On" : "Off", row.right - width, row.top, width, row, draft.*setting)) {
+        draft.*setting = !(draft.*setting);
+        changePlayerSettings(draft);
+    }
+}
+
 void soundPanel(const Pass& pass, const SettingsLayout& layout)
 {
     SettingsScreenState& state = screen();
@@ -256,14 +268,7 @@ void soundPanel(const Pass& pass, const SettingsLayout& layout)
             playVolumeSample(entry.id, draft);
         }
     }
-    const Row row = rowOf(layout, 0, 3);
-    drawLabel(pass, "Mute in background", row.left, row.top + 8.0f * row.sy, row.sy);
-    const float width = 140.0f * row.sx;
-    if (smallButton(pass, draft.muteInBackground ? "On" : "Off", row.right - width, row.top, width, row,
-                    draft.muteInBackground)) {
-        draft.muteInBackground = !draft.muteInBackground;
-        changePlayerSettings(draft);
-    }
+    toggleRow(pass, rowOf(layout, 0, 3), "Mute in background", draft, &PlayerSettings::muteInBackground);
 
     float alerts = static_cast<float>(draft.alertsVolume);
     const SliderOutcome outcome = slider(pass, rowOf(layout, 0, 4), AlertsSlider, "Alerts",
@@ -276,27 +281,14 @@ void soundPanel(const Pass& pass, const SettingsLayout& layout)
         changePlayerSettings(draft);
         playAlertSound(audioPath("sound/alert.wav")); // the chime itself, as loud as it will call
     }
-    const Row enabled = rowOf(layout, 0, 5);
-    drawLabel(pass, "Alerts in background", enabled.left, enabled.top + 8.0f * enabled.sy, enabled.sy);
-    if (smallButton(pass, draft.alertsEnabled ? "On" : "Off", enabled.right - width, enabled.top, width, enabled,
-                    draft.alertsEnabled)) {
-        draft.alertsEnabled = !draft.alertsEnabled;
-        changePlayerSettings(draft);
-    }
+    toggleRow(pass, rowOf(layout, 0, 5), "Alerts in background", draft, &PlayerSettings::alertsEnabled);
 }
 
 // The chat's settings under the display ones: timestamps, and the muted players with an "Unmute" each.
 void chatPanel(const Pass& pass, const SettingsLayout& layout)
 {
     PlayerSettings& draft = screen().draft;
-    const Row stamps = rowOf(layout, 1, 4);
-    drawLabel(pass, "Chat timestamps", stamps.left, stamps.top + 8.0f * stamps.sy, stamps.sy);
-    const float width = 140.0f * stamps.sx;
-    if (smallButton(pass, draft.chatTimestamps ? "On" : "Off", stamps.right - width, stamps.top, width, stamps,
-                    draft.chatTimestamps)) {
-        draft.chatTimestamps = !draft.chatTimestamps;
-        changePlayerSettings(draft);
-    }
+    toggleRow(pass, rowOf(layout, 1, 4), "Chat timestamps", draft, &PlayerSettings::chatTimestamps);
 
     const Row heading = rowOf(layout, 1, 5);
     drawLabel(pass, draft.mutedAccounts.empty() ? "Muted players: none" : "Muted players", heading.left,

@@ -157,4 +157,15 @@ MatchUpdate classicMatchOfDemoAndBrimble(const std::string& lobbyId)
     return update;
 }
 
+wire::Writer rosterOfDemoAndBrimble(const std::string& lobbyId)
+{
+    return roster(lobbyId, {{"demo", 1, true}, {"brimble", 200, true}});
+}
+
+std::array<wire::Writer, 2> statesOfDemoAndBrimble(const std::string& lobbyId, std::uint64_t sequence)
+{
+    return {playerState(lobbyId, {"demo", sequence, -60.0f, -60.0f, 8, 3, {}}),
+            playerState(lobbyId, {"brimble", sequence, 60.0f, 60.0f, 10, 3, {}})};
+}
+
 } // namespace rz::test::script

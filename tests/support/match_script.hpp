@@ -6,6 +6,7 @@
 //   server.sendToClient(script::MatchUpdate("Forge").phase(wire::MatchPhase::Running).gameMode(wire::GameModeClassic).timer(180'000));
 #include "protocol/wire.hpp"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -40,6 +41,8 @@ private:
 // A Classic match running on an empty 16 x 16 floor: "demo" (team 1, base at -100, -100) against the Fireball
 // "brimble" (base at the middle), three minutes and three seconds left.
 MatchUpdate classicMatchOfDemoAndBrimble(const std::string& lobbyId);
+// The lobby of that match: "demo" (user 1) and "brimble" (user 200), both ready.
+wire::Writer rosterOfDemoAndBrimble(const std::string& lobbyId);
 
 struct PlayerState {
     std::string name;
@@ -53,6 +56,9 @@ struct PlayerState {
     std::uint8_t dockProgress = 0;
 };
 wire::Writer playerState(const std::string& lobbyId, const PlayerState& state);
+// The two players of classicMatchOfDemoAndBrimble apart, three lives each: "demo" at -60, -60 (beside its base),
+// "brimble" at 60, 60 and larger.
+std::array<wire::Writer, 2> statesOfDemoAndBrimble(const std::string& lobbyId, std::uint64_t sequence);
 
 // MatchEvent kind 3, event 0: an item appears at whole units (x, y).
 wire::Writer itemCreated(const std::string& lobbyId, std::uint16_t id, std::uint16_t type, std::int16_t x,

@@ -461,7 +461,7 @@ TEST(AwareMatch, ASilentServerShowsConnectionUnstableUntilTheStreamResumes)
 
     const std::string lobby = "Aware-3";
     server.sendToClient(script::joinLobby(lobby));
-    server.sendToClient(script::roster(lobby, {{"demo", 1, true}, {"brimble", 200, true}}));
+    server.sendToClient(script::rosterOfDemoAndBrimble(lobby));
     server.sendToClient(script::classicMatchOfDemoAndBrimble(lobby));
 
     // The state stream at 60 a second, on its own thread, until the test ends.
@@ -472,8 +472,8 @@ TEST(AwareMatch, ASilentServerShowsConnectionUnstableUntilTheStreamResumes)
         auto next = Clock::now();
         while (!done.load()) {
             if (streaming.load()) {
-                server.sendToClient(script::playerState(lobby, {"demo", sequence, -60.0f, -60.0f, 8, 3, {}}));
-                server.sendToClient(script::playerState(lobby, {"brimble", sequence, 60.0f, 60.0f, 10, 3, {}}));
+                for (const wire::Writer& state : script::statesOfDemoAndBrimble(lobby, sequence))
+                    server.sendToClient(state);
                 ++sequence;
             }
             next += 16ms;

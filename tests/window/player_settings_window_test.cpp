@@ -91,7 +91,7 @@ TEST(PlayerSettingsWindow, BoundKeysTheMixAndTheFrameLimitApplyInAMatch)
 
     // In the lobby the top bar offers the settings too.
     server.sendToClient(script::joinLobby(Lobby));
-    server.sendToClient(script::roster(Lobby, {{"demo", 1, true}, {"brimble", 200, true}}));
+    server.sendToClient(script::rosterOfDemoAndBrimble(Lobby));
     ASSERT_TRUE(pointerShownAt(display, 1640, 25, screenshotPath("settings_lobby_pointer.png"), 40s));
     display.click(1);
     ASSERT_TRUE(screenUntil(display, screenshotPath("settings_from_lobby.png"), threePanelHeaders, 40s))
@@ -124,8 +124,8 @@ TEST(PlayerSettingsWindow, BoundKeysTheMixAndTheFrameLimitApplyInAMatch)
 
     // The match: its music plays at volume 0 (the recording stays silent) and the rebound key steers.
     server.sendToClient(script::classicMatchOfDemoAndBrimble(Lobby));
-    server.sendToClient(script::playerState(Lobby, {"demo", 1, -60.0f, -60.0f, 8, 3, {}}));
-    server.sendToClient(script::playerState(Lobby, {"brimble", 1, 60.0f, 60.0f, 10, 3, {}}));
+    for (const wire::Writer& state : script::statesOfDemoAndBrimble(Lobby, 1))
+        server.sendToClient(state);
     ASSERT_TRUE(server.syncWithClient(10s));
     ASSERT_TRUE(server.waitUntil([&] { return server.count(wire::PlayerMove) > 0; }, 20s)) << "the match never ran";
     const std::size_t matchStart = readRecording(recording).samples.size();

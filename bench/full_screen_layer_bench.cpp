@@ -3,7 +3,8 @@
 // borderless, vertical sync asked for, the OpenGL context settings of gfxcfg.ini). Any screen that covers
 // the window pays at least this much on a renderer that fills pixels on the CPU.
 //   full_screen_layer_bench [gfxcfg.ini] [frames]
-// Prints "layer <median ms> <p95 ms> <frames>".
+// Prints "layer <median ms> <p95 ms> <frames> <resident MB>": the last is what such a window alone holds in
+// memory once it has drawn, the floor under the client's own figure.
 #include "app/graphics_config.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -15,9 +16,29 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace {
+
+double residentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -60,6 +81,6 @@ int main(int argc, char** argv)
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
     const double p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
-    std::printf("layer %.2f %.2f %zu\n", median, p95, times.size());
+    std::printf("layer %.2f %.2f %zu %.0f\n", median, p95, times.size(), residentMegabytes());
     return 0;
 }

@@ -174,9 +174,14 @@ void drawBackground(sf::RenderTarget& target, float width, float height)
     if (!layer) {
         s.wanted.clear(); // nothing baked: the screen draws its panels itself
         s.covered.clear();
+        target.clear(sf::Color::Black);
         paintBackground(target, width, height);
         return;
     }
+    // A copy with nothing left out replaces every pixel of the window: a clear before it would only be painted
+    // over, at the cost of a full-screen pass. Where the screen leaves pieces out, the clear stays.
+    if (!s.covered.empty())
+        target.clear(sf::Color::Black);
     const std::vector<sf::FloatRect> pieces = uncoveredPieces(sf::FloatRect(0.0f, 0.0f, width, height), s.covered);
     const sf::Vector2f toTexture(static_cast<float>(layer->size.x) / width, static_cast<float>(layer->size.y) / height);
     sf::VertexArray copy(sf::Quads);

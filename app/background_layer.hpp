@@ -19,6 +19,7 @@ struct NineSliceFrame;
 // The coming frame shows `screen` (any number that tells the screens apart): panels recorded on the last frame
 // are baked in only when it showed the same screen.
 void beginBackgroundFrame(int screen);
+// Starts the frame's picture: clears the target where the background will not cover all of it, then draws it.
 void drawBackground(sf::RenderTarget& target, float width, float height);
 // A screen's panel: the "ui/gray_gradient_2" texture stretched over area, then `glass` (may be null) around its
 // border. Nothing the screen draws before it may overlap it: from the second frame on it lies beneath all of

@@ -61,7 +61,6 @@ void drawFrame(sf::RenderWindow& window)
     // it again, plain.
     static Screen shownScreen = Screen::MainMenu;
     const std::string caption = frame.caption; // as the previous frame's screen left it
-    window.clear(sf::Color::Black);
     beginBackgroundFrame(static_cast<int>(shownScreen));
     drawBackground(window, width, height);
     if (!matchShown())

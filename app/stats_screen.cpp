@@ -103,17 +103,23 @@ void drawCharts(sf::RenderTarget& target, float width, float height)
         const sf::Vector2f centre = chartCentre(index, width, height);
         const bool noData = chart.value < 0.0f;
         // The white border shows only just outside and just inside the ring: two thin strips that share the
-        // ring's edges, rather than a whole white ring painted beneath it.
+        // ring's edges, rather than a whole white ring painted beneath it. Every ring colour is opaque, so
+        // blending would give each covered sample the ring's colour anyway: drawn without it, nothing beneath
+        // is read.
+        const sf::RenderStates opaque(sf::BlendNone);
         target.draw(
-            ringStrip(centre, chart.outerRadius + 2.0f, chart.outerRadius, 5.0f, sf::Color::White, sf::Color::White));
+            ringStrip(centre, chart.outerRadius + 2.0f, chart.outerRadius, 5.0f, sf::Color::White, sf::Color::White),
+            opaque);
         target.draw(
-            ringStrip(centre, chart.innerRadius, chart.innerRadius - 2.0f, 5.0f, sf::Color::White, sf::Color::White));
+            ringStrip(centre, chart.innerRadius, chart.innerRadius - 2.0f, 5.0f, sf::Color::White, sf::Color::White),
+            opaque);
         target.draw(ringStrip(centre, chart.outerRadius, chart.innerRadius, 5.0f,
-                              noData ? sf::Color::Black : chart.ringOuter,
-                              noData ? sf::Color::Black : chart.ringInner));
+                              noData ? sf::Color::Black : chart.ringOuter, noData ? sf::Color::Black : chart.ringInner),
+                    opaque);
         if (chart.value > 0.0f)
             target.draw(ringStrip(centre, chart.outerRadius, chart.innerRadius, 5.0f * chart.value, chart.arcOuter,
-                                  chart.arcInner));
+                                  chart.arcInner),
+                        opaque);
 
         sf::Text label(std::string(), getFont("zrnic_rg"), 32);
         label.setFillColor(sf::Color::White);

@@ -4,6 +4,7 @@
 #include "tests/support/click_points.hpp"
 #include "tests/support/client_launcher.hpp"
 #include "tests/support/fake_game_server.hpp"
+#include "tests/support/frame_report_file.hpp"
 #include "tests/support/headless_display.hpp"
 #include "tests/support/match_script.hpp"
 #include "tests/support/practice_server.hpp"
@@ -112,10 +113,13 @@ TEST(Awareness, LossInQueueTimeAndACallBackFromTheBackground)
     });
 
     ClientRunDirectory run;
-    // The rest of the sound is silenced in the background; the chime must be heard all the same.
-    std::ofstream(run.file("settings.ini")) << "audio.mute-in-background = true\n";
+    // The rest of the sound is silenced in the background; the chime must be heard all the same. Frames slow to
+    // five a second there.
+    std::ofstream(run.file("settings.ini")) << "audio.mute-in-background = true\n"
+                                               "display.background-frame-limit = 5\n";
     const std::string recording = soundRecordingIn(run);
-    auto client = launchDemoRecordingSound(display, run, server.address(), web.webUrl());
+    const std::string frames = run.file("frames.txt");
+    auto client = launchDemoRecordingSound(display, run, server.address(), web.webUrl(), {{"RZ_FRAME_REPORT", frames}});
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(server.waitForMessage(wire::Identify, 60s)) << client->standardOutput() << client->standardError();
     ASSERT_TRUE(waitForClientWindow(display, 60s));
@@ -152,8 +156,11 @@ TEST(Awareness, LossInQueueTimeAndACallBackFromTheBackground)
     ASSERT_TRUE(focus.ready());
     focus.focus(*window);
     ASSERT_TRUE(client->waitForOutput("Window in front\n", 20s)) << client->standardOutput();
+    const std::size_t secondsInFront = readFrameReport(frames).size();
     focus.focusRoot();
     ASSERT_TRUE(client->waitForOutput("Window in the background\n", 20s)) << client->standardOutput();
+    // The report's next line may still hold frames from the front; the ones after it are the background's.
+    const std::size_t firstBackgroundSecond = readFrameReport(frames).size() + 1;
     EXPECT_FALSE(urgencyHintSet(display));
     const std::size_t before = readRecording(recording).samples.size();
     server.sendToClient(std::move(wire::message(wire::JoinLobby).string("Aware-1")));
@@ -171,6 +178,19 @@ TEST(Awareness, LossInQueueTimeAndACallBackFromTheBackground)
     std::cout << "chime peak at alerts 80 %: " << ratio << " of the file's\n";
     EXPECT_GT(ratio, 0.7);
     EXPECT_LT(ratio, 0.9);
+
+    // Whole seconds in the background held at most the limit's five frames; in front there were more.
+    ASSERT_TRUE(eventually([&] { return readFrameReport(frames).size() >= firstBackgroundSecond + 2; }, 20s));
+    const std::vector<FrameSecond> report = readFrameReport(frames);
+    int mostInFront = 0, mostInBackground = 0;
+    for (std::size_t second = 0; second < report.size(); ++second) {
+        if (second < secondsInFront)
+            mostInFront = std::max(mostInFront, report[second].frames);
+        else if (second >= firstBackgroundSecond)
+            mostInBackground = std::max(mostInBackground, report[second].frames);
+    }
+    EXPECT_GT(mostInFront, 5) << readFile(frames);
+    EXPECT_LE(mostInBackground, 5) << readFile(frames);
 
     // Back in the window: the request is withdrawn.
     focus.focus(*window);

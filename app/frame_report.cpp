@@ -27,7 +27,6 @@ FrameReport* openReport()
     report.file = std::fopen(path, "a");
     if (!report.file)
         return nullptr;
-    report.lastFrameNs = report.secondStartNs = monotonicNanoseconds();
     return &report;
 }
 
@@ -72,6 +71,12 @@ void reportFrame()
     if (!report)
         return;
     const std::int64_t now = monotonicNanoseconds();
+    if (report->secondStartNs == 0) {
+        // The first frame only starts the first second, as every later second starts at the frame that closed
+        // the one before: counted too, it would put one frame more into the first line than the rate allows.
+        report->lastFrameNs = report->secondStartNs = now;
+        return;
+    }
     const std::int64_t frameNs = now - report->lastFrameNs;
     report->lastFrameNs = now;
     ++report->frames;

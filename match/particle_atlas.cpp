@@ -167,8 +167,14 @@ std::size_t drawParticleLayer(sf::RenderTarget& target, std::size_t layer)
 {
     if (layer >= ParticleLayerCount)
         return 0;
-    const ParticleAtlas& atlas = particleAtlas();
     ParticleStore& store = particleStore();
+    {
+        // Nothing to draw needs no atlas: a screen that shows no effects never builds it.
+        std::lock_guard<std::mutex> lock(store.guard);
+        if (store.layers[layer].empty())
+            return 0;
+    }
+    const ParticleAtlas& atlas = particleAtlas(); // outside the guard: the first build decodes dozens of pictures
     std::lock_guard<std::mutex> lock(store.guard);
     buildParticleGeometry(store.layers[layer], store.geometry, particleTextureSize);
     const std::vector<ParticleRun> runs = mergeIntoAtlasRuns(store.geometry, atlas.places, &atlas.texture);

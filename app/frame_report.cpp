@@ -18,16 +18,18 @@ struct FrameReport {
     std::int64_t longestNs = 0;
 };
 
+// The file the environment variable names, opened for appending; null when it is unset, empty or unwritable.
+std::FILE* appendToFileNamedBy(const char* variable)
+{
+    const char* path = std::getenv(variable);
+    return path && *path ? std::fopen(path, "a") : nullptr;
+}
+
 FrameReport* openReport()
 {
-    const char* path = std::getenv("RZ_FRAME_REPORT");
-    if (!path || !*path)
-        return nullptr;
     static FrameReport report;
-    report.file = std::fopen(path, "a");
-    if (!report.file)
-        return nullptr;
-    return &report;
+    report.file = appendToFileNamedBy("RZ_FRAME_REPORT");
+    return report.file ? &report : nullptr;
 }
 
 struct FrameTimes {
@@ -38,15 +40,10 @@ struct FrameTimes {
 
 FrameTimes* openTimes()
 {
-    const char* path = std::getenv("RZ_FRAME_TIMES");
-    if (!path || !*path)
-        return nullptr;
     static FrameTimes times;
-    times.file = std::fopen(path, "a");
-    if (!times.file)
-        return nullptr;
+    times.file = appendToFileNamedBy("RZ_FRAME_TIMES");
     times.lastFrameNs = times.lastFlushNs = programStartNanoseconds();
-    return &times;
+    return times.file ? &times : nullptr;
 }
 
 void recordFrameTime(std::int64_t now)
